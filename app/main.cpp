@@ -1,0 +1,130 @@
+// quads: the game's one command line. `sim` plays a scene headless, `check` validates scene
+// files, `schema` prints the components' JSON Schema.
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "runtime/engine.h"
+#include "runtime/runner.h"
+#include "runtime/scene_file.h"
+
+namespace {
+
+const char* kUsage =
+    "usage: quads <command> [options]\n"
+    "  play                      start the game (headless runner on the first scene until a window exists)\n"
+    "  sim SCENE [options]       run a scene headless: SCENE is a build index or a scene file\n"
+    "      --seconds S | --frames N   how long (default 10 seconds of game time)\n"
+    "      --script FILE              timeline script of input events and dumps\n"
+    "      --prefs FILE               preferences file (default: empty, in memory)\n"
+    "      --seed N                   random seed (default 1)\n"
+    "      --fps N                    frames a second (default 60)\n"
+    "      --dump-every S             also dump every S seconds\n"
+    "  check FILE...             validate scene files and print every problem\n"
+    "  schema                    print the JSON Schema of every component\n";
+
+bool number(const char* s, double& out) {
+    char* end = nullptr;
+    out = std::strtod(s, &end);
+    return end && *end == '\0' && end != s;
+}
+
+int sim(int argc, char** argv) {
+    rt::RunOptions o;
+    for (int i = 0; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&](double& out) {
+            if (i + 1 >= argc || !number(argv[i + 1], out)) {
+                std::cerr << "quads sim: " << a << " needs a number\n";
+                return false;
+            }
+            ++i;
+            return true;
+        };
+        auto text = [&](std::string& out) {
+            if (i + 1 >= argc) {
+                std::cerr << "quads sim: " << a << " needs a value\n";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        double d = 0;
+        if (a == "--seconds") {
+            if (!value(d) || d < 0) return 2;
+            o.seconds = d;
+        } else if (a == "--frames") {
+            if (!value(d) || d < 0) return 2;
+            o.frames = static_cast<int64_t>(d);
+        } else if (a == "--fps") {
+            if (!value(d)) return 2;
+            o.frameRate = d;
+        } else if (a == "--seed") {
+            if (!value(d) || d < 0) return 2;
+            o.seed = static_cast<uint64_t>(d);
+        } else if (a == "--dump-every") {
+            if (!value(d) || d <= 0) return 2;
+            o.dumpEvery = d;
+        } else if (a == "--script") {
+            if (!text(o.script)) return 2;
+        } else if (a == "--prefs") {
+            if (!text(o.prefsFile)) return 2;
+        } else if (a.rfind("--", 0) == 0) {
+            std::cerr << "quads sim: unknown option " << a << "\n" << kUsage;
+            return 2;
+        } else if (o.scene.empty()) {
+            o.scene = a;
+        } else {
+            std::cerr << "quads sim: one scene at a time\n";
+            return 2;
+        }
+    }
+    if (o.scene.empty()) {
+        std::cerr << "quads sim: which scene?\n" << kUsage;
+        return 2;
+    }
+    return rt::runSim(o, std::cout, std::cerr);
+}
+
+int check(int argc, char** argv) {
+    if (argc == 0) {
+        std::cerr << "quads check: which files?\n";
+        return 2;
+    }
+    rt::Engine engine;
+    int problems = 0;
+    for (int i = 0; i < argc; ++i) {
+        rt::SceneLoader loader(engine);
+        auto errors = loader.check(argv[i]);
+        for (auto& e : errors) std::cout << e << '\n';
+        problems += static_cast<int>(errors.size());
+        if (errors.empty()) std::cout << argv[i] << ": ok\n";
+    }
+    return problems ? 1 : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2 || !std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "help")) {
+        std::cout << kUsage;
+        return argc < 2 ? 2 : 0;
+    }
+    const std::string cmd = argv[1];
+    if (cmd == "sim") return sim(argc - 2, argv + 2);
+    if (cmd == "check") return check(argc - 2, argv + 2);
+    if (cmd == "schema") {
+        std::cout << rt::componentSchema().dump(2) << '\n';
+        return 0;
+    }
+    if (cmd == "play") {
+        std::cout << "No window yet: playing the test scene headless for 10 seconds (see ./quads sim).\n";
+        rt::RunOptions o;
+        o.scene = "test.json";
+        o.seconds = 10;
+        return rt::runSim(o, std::cout, std::cerr);
+    }
+    std::cerr << "quads: unknown command '" << cmd << "'\n" << kUsage;
+    return 2;
+}

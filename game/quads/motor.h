@@ -1,0 +1,21 @@
+#pragma once
+// The quad motor: the rules every level controller applies to the quad it drives.
+#include "runtime/fields.h"
+#include "runtime/physics.h"
+
+namespace quads {
+
+// A circle overlap at the ground-check point against the ground layers.
+bool groundProbe(const rt::Node& groundcheck, float radius, rt::LayerMask whatisground);
+
+// Run velocity: speed × the fixed step length, keeping the vertical velocity.
+void runRight(rt::Body& body, float speed);
+void runLeft(rt::Body& body, float speed);
+// Braking: a rightward run loses `smoothing` per step down to 0; anything else stops at once.
+void stopRight(rt::Body& body, float smoothing);
+// A leftward velocity faster than `smoothing` stops; any other is left as it is.
+void stopLeft(rt::Body& body, float smoothing);
+// Jump velocity: jumpspeed × the body's current gravity scale, keeping the horizontal one.
+void jump(rt::Body& body, float jumpspeed);
+
+}  // namespace quads

@@ -1,0 +1,93 @@
+#pragma once
+// Level narration: one component per level, each a row of the chain table. An entry method
+// hides its narration point, types the chain's first sentence and starts the next step; each
+// step waits from the start of the previous sentence, types its own and starts the next.
+#include <string>
+#include <vector>
+
+#include "runtime/fields.h"
+#include "runtime/ui.h"
+
+namespace quads {
+
+struct NarrationStep {
+    const char* name;      // WaitforDialog…, EndDialog…
+    double wait;           // seconds from the start of the previous sentence
+    const char* sentence;  // null for a closing step, which hides the canvas
+};
+
+struct NarrationChain {
+    const char* firstSentence = nullptr;  // null: the level has no such entry
+    bool hidesPoint = true;
+    std::vector<NarrationStep> steps;
+};
+
+struct NarrationRow {
+    NarrationChain point1, point2;
+    bool hasP1 = true, hasP2 = false, hasEnemyStart = false;
+    bool closingHidesP2 = false;  // DialogLv15
+};
+
+class Narration : public rt::Component {
+public:
+    std::string sentence;
+    rt::Ref<rt::Text> text;
+    rt::Ref<rt::Object> DialogCanvas;
+    rt::Ref<rt::Object> p1;
+    rt::Ref<rt::Object> p2;
+    rt::Ref<rt::Object> enemystart;
+
+    void point1();
+    void point2();
+
+protected:
+    explicit Narration(const NarrationRow& row) : row_(row) {}
+    template <class C>
+    static void declareFields(rt::Declare<C>& d, const NarrationRow& row);
+
+private:
+    void enter(const NarrationChain& chain, rt::Ref<rt::Object>& point);
+    rt::Sequence step(const NarrationChain* chain, size_t index);
+    const NarrationRow& row_;
+};
+
+template <class C>
+void Narration::declareFields(rt::Declare<C>& d, const NarrationRow& row) {
+    d.doc("Types the level's narration chains onto the narration canvas.");
+    d.field("sentence", &Narration::sentence, "the sentence the typewriter types next");
+    d.field("text", &Narration::text, "label on the narration canvas");
+    d.field("DialogCanvas", &Narration::DialogCanvas, "the narration canvas; the last step hides it");
+    if (row.hasP1) d.field("p1", &Narration::p1, "first narration point, hidden by point1");
+    if (row.hasEnemyStart) d.field("enemystart", &Narration::enemystart, "shown by point1");
+    if (row.hasP2) d.field("p2", &Narration::p2, "second narration point");
+    d.op("point1", &Narration::point1);
+    if (row.point2.firstSentence) d.op("point2", &Narration::point2);
+}
+
+// One narration component per level; the table in narration.cpp gives each its chains.
+#define QUADS_NARRATION(Name)                                          \
+    extern const NarrationRow k##Name;                                 \
+    class Name : public Narration {                                    \
+        RT_COMPONENT(Name)                                             \
+    public:                                                            \
+        Name() : Narration(k##Name) {}                                 \
+        static void declare(rt::Declare<Name>& d) { declareFields(d, k##Name); } \
+    };
+
+QUADS_NARRATION(DialogLv1)
+QUADS_NARRATION(DialogLv2)
+QUADS_NARRATION(DialogLv3)
+QUADS_NARRATION(DialogLv4)
+QUADS_NARRATION(DialogLv5)
+QUADS_NARRATION(DialogLv6)
+QUADS_NARRATION(DialogLv8)
+QUADS_NARRATION(DialogLv9)
+QUADS_NARRATION(DialogLv11)
+QUADS_NARRATION(DialogLv12)
+QUADS_NARRATION(DialogLv13)
+QUADS_NARRATION(DialogLv14)
+QUADS_NARRATION(DialogLv15)
+
+#undef QUADS_NARRATION
+
+}  // namespace quads

@@ -1,0 +1,13 @@
+#pragma once
+// The typewriter: clears a label and adds one letter of a sentence per frame.
+#include <string>
+
+#include "runtime/sequence.h"
+#include "runtime/ui.h"
+
+namespace quads {
+
+// The sentence is taken as it is now; the first letter shows in the calling frame.
+rt::Sequence typeSentence(rt::Ref<rt::Text> label, std::string sentence);
+
+}  // namespace quads

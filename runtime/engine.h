@@ -1,0 +1,165 @@
+#pragma once
+// The engine: one frame in order (input, fixed steps, per-frame calls, sequences, late work,
+// destruction and scene loads), the scene plan, and every service the components use.
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/audio.h"
+#include "runtime/input.h"
+#include "runtime/platform.h"
+#include "runtime/scene.h"
+#include "runtime/services.h"
+#include "runtime/settings.h"
+#include "runtime/ui.h"
+
+namespace rt {
+
+// A background scene load: its progress reaches 0.9 when the scene is ready.
+struct LoadOperation {
+    int buildIndex = -1;
+    float progress = 0;
+    bool done = false;
+    bool failed = false;
+};
+
+struct EngineOptions {
+    std::string levelsDir;       // where the project settings and scene files are
+    std::string prefsFile;       // "" keeps preferences in memory
+    uint64_t seed = 1;
+    bool echoLog = false;
+};
+
+class Engine {
+public:
+    explicit Engine(EngineOptions options = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine* current();  // the engine the game thread runs
+
+    // Scenes.
+    bool loadFile(const std::string& file, int buildIndex = -1);  // now; the runner's and tests' entry
+    void loadScene(int buildIndex);                                // at the end of this frame
+    std::shared_ptr<LoadOperation> loadSceneAsync(int buildIndex);
+    Scene* scene() const { return scene_.get(); }
+    int buildIndex() const { return scene_ ? scene_->buildIndex() : -1; }
+    std::string sceneFile(int buildIndex) const;  // "" when the plan names none
+
+    // One frame of dt seconds.
+    void frame(double dt);
+    double time() const { return time_; }
+    double frameDelta() const { return frameDelta_; }
+    uint64_t frameCount() const { return frames_; }
+    float fixedStep() const { return settings_.fixedStep; }
+
+    // Input events, handled in the next frame's input phase, in the order they came.
+    void keyDown(Key k);
+    void keyUp(Key k);
+    void primaryDown();
+    void primaryUp();
+    void pointerDown(int pointer, Vec2 at);
+    void pointerUp(int pointer, Vec2 at);
+    void pointerDownOn(int pointer, Button& b);
+    void pointerUpOn(int pointer);
+    void clickOn(Button& b);
+    // Runs a public operation now, as a button would.
+    bool call(Component& c, const std::string& op, const json& arg = nullptr);
+
+    // Sequences.
+    void startSequence(Component& owner, Sequence seq);
+    void stopSequences(const Component& owner);
+    size_t runningSequences() const { return sequences_.size(); }
+
+    // Runs game code, turning a level-data fault into one log line and going on.
+    template <class F>
+    void guarded(const Component* where, F&& f) {
+        try {
+            f();
+        } catch (const MissingReference& m) {
+            reportMissing(m, where);
+        } catch (const std::exception& e) {
+            reportError(where, e.what());
+        }
+    }
+    void reportMissing(const MissingReference& m, const Component* where);
+    void reportError(const Component* where, const std::string& what);
+    std::string placeOf(const Component* c) const;
+
+    // Services.
+    Settings& settings() { return settings_; }
+    const EngineOptions& options() const { return options_; }
+    Input& input() { return input_; }
+    Ui& ui() { return ui_; }
+    Log& log() { return log_; }
+    Prefs& prefs() { return *prefs_; }
+    Random& random() { return random_; }
+    Device& device() { return *device_; }
+    WebOpener& web() { return *web_; }
+    Ads& ads() { return *ads_; }
+    AudioBackend& audio() { return *audio_; }
+    void setDevice(std::unique_ptr<Device> d) { device_ = std::move(d); }
+    void setWeb(std::unique_ptr<WebOpener> w) { web_ = std::move(w); }
+    void setAudio(std::unique_ptr<AudioBackend> a) { audio_ = std::move(a); }
+    void setAds(std::unique_ptr<Ads> a) { ads_ = std::move(a); }
+
+    // Opens a link name or listed address from the project's settings; others are refused.
+    bool openURL(const std::string& nameOrAddress);
+    void quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+    void runQuit();  // every component's application-quit call, once
+
+private:
+    struct Pending {
+        enum Kind { KeyDown, KeyUp, PrimaryDown, PrimaryUp, PointerDown, PointerUp, DownOn, UpOn, ClickOn } kind;
+        Key key = Key::None;
+        int pointer = 0;
+        Vec2 at{};
+        uint32_t slot = 0, gen = 0;
+    };
+    struct Running {
+        Sequence::Handle handle;
+        uint32_t slot, gen;  // the owning component
+        uint64_t startedFrame;
+        bool cancelled = false;
+    };
+    void handleInput();
+    void fixedStep_();
+    void runSequences();
+    void resume(Running& r);
+    void finishLoads();
+    bool switchTo(std::unique_ptr<Scene> next);
+
+    EngineOptions options_;
+    Settings settings_;
+    Input input_;
+    Ui ui_;
+    Log log_;
+    std::unique_ptr<Prefs> prefs_;
+    Random random_;
+    std::unique_ptr<Device> device_;
+    std::unique_ptr<WebOpener> web_;
+    std::unique_ptr<Ads> ads_;
+    std::unique_ptr<AudioBackend> audio_;
+    std::unique_ptr<Scene> scene_;
+    std::deque<Pending> events_;
+    std::vector<Running> sequences_;
+    double time_ = 0;
+    double accumulator_ = 0;
+    double frameDelta_ = 1.0 / 60;
+    uint64_t frames_ = 0;
+    int pendingLoad_ = -1;
+    std::shared_ptr<LoadOperation> asyncLoad_;
+    std::unique_ptr<Scene> asyncScene_;
+    int asyncStage_ = 0;
+    bool quitRequested_ = false;
+    bool quitRun_ = false;
+    Engine* previous_ = nullptr;
+};
+
+Engine& engine();  // the current engine
+
+}  // namespace rt

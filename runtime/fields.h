@@ -1,0 +1,311 @@
+#pragma once
+// Public fields and operations, declared once per component. The one declaration serves the
+// scene loader, the runner's state dump and the generated schema.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "runtime/component.h"
+#include "runtime/handle.h"
+#include "runtime/math.h"
+#include "runtime/object.h"
+#include "runtime/sequence.h"
+
+namespace rt {
+
+using json = nlohmann::ordered_json;
+
+class Object;
+struct ObjectTemplate;
+
+// A set of named layers (a list of layer names in a scene file).
+struct LayerMask {
+    uint32_t bits = 0;
+    bool has(int layer) const { return layer >= 0 && layer < 32 && (bits >> layer) & 1u; }
+    bool operator==(const LayerMask&) const = default;
+};
+
+// A template (prefab) that can be spawned; empty when the level data left it unset.
+struct TemplateRef {
+    std::shared_ptr<const ObjectTemplate> tpl;
+    std::string file;
+    explicit operator bool() const { return tpl != nullptr; }
+};
+
+// What a field reader needs from the loader: reporting, layer names, pending references.
+class FieldReader {
+public:
+    virtual ~FieldReader() = default;
+    virtual void error(const std::string& message) = 0;
+    virtual int layerIndex(const std::string& name) = 0;
+    // Records a reference by path; `accepts` picks the target on the object the path names.
+    virtual void reference(RefBase& ref, const std::string& path,
+                           std::function<Tracked*(Object&)> pick, const std::string& targetKind) = 0;
+    virtual TemplateRef templateFile(const std::string& file) = 0;
+};
+
+// How one C++ type is read, written and described.
+template <class T, class = void>
+struct FieldKind;
+
+template <>
+struct FieldKind<bool> {
+    static json schema() { return {{"type", "boolean"}}; }
+    static void read(const json& j, bool& v, FieldReader& r) {
+        if (!j.is_boolean()) return r.error("expected true or false");
+        v = j.get<bool>();
+    }
+    static json write(bool v) { return v; }
+};
+
+template <>
+struct FieldKind<int> {
+    static json schema() { return {{"type", "integer"}}; }
+    static void read(const json& j, int& v, FieldReader& r) {
+        if (!j.is_number_integer()) return r.error("expected a whole number");
+        v = j.get<int>();
+    }
+    static json write(int v) { return v; }
+};
+
+json writeNumber(double v);
+
+template <>
+struct FieldKind<float> {
+    static json schema() { return {{"type", "number"}}; }
+    static void read(const json& j, float& v, FieldReader& r) {
+        if (!j.is_number()) return r.error("expected a number");
+        v = j.get<float>();
+    }
+    static json write(float v) { return writeNumber(v); }
+};
+
+template <>
+struct FieldKind<std::string> {
+    static json schema() { return {{"type", "string"}}; }
+    static void read(const json& j, std::string& v, FieldReader& r) {
+        if (!j.is_string()) return r.error("expected a string");
+        v = j.get<std::string>();
+    }
+    static json write(const std::string& v) { return v; }
+};
+
+template <>
+struct FieldKind<std::vector<std::string>> {
+    static json schema() { return {{"type", "array"}, {"items", {{"type", "string"}}}}; }
+    static void read(const json& j, std::vector<std::string>& v, FieldReader& r) {
+        if (!j.is_array()) return r.error("expected a list of strings");
+        std::vector<std::string> out;
+        for (auto& e : j) {
+            if (!e.is_string()) return r.error("expected a list of strings");
+            out.push_back(e.get<std::string>());
+        }
+        v = std::move(out);
+    }
+    static json write(const std::vector<std::string>& v) { return v; }
+};
+
+template <>
+struct FieldKind<Vec2> {
+    static json schema() {
+        return {{"type", "array"}, {"items", {{"type", "number"}}}, {"minItems", 2}, {"maxItems", 2}};
+    }
+    static void read(const json& j, Vec2& v, FieldReader& r);
+    static json write(Vec2 v) { return json::array({writeNumber(v.x), writeNumber(v.y)}); }
+};
+
+template <>
+struct FieldKind<std::vector<Vec2>> {
+    static json schema() { return {{"type", "array"}, {"items", FieldKind<Vec2>::schema()}}; }
+    static void read(const json& j, std::vector<Vec2>& v, FieldReader& r);
+    static json write(const std::vector<Vec2>& v);
+};
+
+template <>
+struct FieldKind<Color> {
+    static json schema() {
+        return {{"description", "[r, g, b, a] from 0 to 1, or \"#rrggbb\" / \"#rrggbbaa\""}};
+    }
+    static void read(const json& j, Color& v, FieldReader& r);
+    static json write(Color c);
+};
+
+template <>
+struct FieldKind<LayerMask> {
+    static json schema() { return {{"type", "array"}, {"items", {{"type", "string"}}}}; }
+    static void read(const json& j, LayerMask& v, FieldReader& r);
+    static json write(LayerMask m);
+};
+
+template <>
+struct FieldKind<TemplateRef> {
+    static json schema() { return {{"type", "string"}, {"description", "template file"}}; }
+    static void read(const json& j, TemplateRef& v, FieldReader& r) {
+        if (!j.is_string()) return r.error("expected a template file name");
+        v = r.templateFile(j.get<std::string>());
+    }
+    static json write(const TemplateRef& v) { return v.tpl ? json(v.file) : json(); }
+};
+
+std::string pathOf(const Tracked* t);
+Tracked* pickComponent(Object& o, const std::function<bool(const Component&)>& is, int index);
+
+// References name objects by path; "path#2" picks the third component of the kind.
+template <class T>
+struct FieldKind<Ref<T>> {
+    static json schema() {
+        return {{"type", {"string", "null"}}, {"description", std::string("object path → ") + T::kTypeName}};
+    }
+    static void read(const json& j, Ref<T>& v, FieldReader& r) {
+        if (j.is_null()) return v.reset();
+        if (!j.is_string()) return r.error("expected an object path");
+        std::string path = j.get<std::string>();
+        int index = 0;
+        if (auto hash = path.rfind('#'); hash != std::string::npos) {
+            index = std::atoi(path.c_str() + hash + 1);
+            path.resize(hash);
+        }
+        r.reference(v, path, [index](Object& o) -> Tracked* {
+            if constexpr (std::is_base_of_v<Component, T>)
+                return pickComponent(o, [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; }, index);
+            else
+                return static_cast<Node*>(&o);
+        }, T::kTypeName);
+    }
+    static json write(const Ref<T>& v) {
+        auto* t = v.target();
+        return t ? json(pathOf(t)) : json();
+    }
+};
+
+struct FieldInfo {
+    std::string name;
+    std::string doc;
+    json schema;
+    json defaultValue;
+    bool isReference = false;
+    std::function<void(Component&, const json&, FieldReader&)> read;
+    std::function<json(const Component&)> write;
+    std::function<RefBase*(Component&)> ref;  // for reference fields
+};
+
+struct OpInfo {
+    std::string name;
+    std::string arg;  // "", "int", "float", "string", "bool"
+    std::function<void(Component&, const json&)> call;
+};
+
+struct TypeInfo {
+    std::string name;
+    std::string doc;
+    std::function<std::unique_ptr<Component>()> create;
+    std::vector<FieldInfo> fields;
+    std::vector<OpInfo> ops;
+    const FieldInfo* field(const std::string& n) const;
+    const OpInfo* op(const std::string& n) const;
+};
+
+template <class T>
+struct IsRef : std::false_type {};
+template <class T>
+struct IsRef<Ref<T>> : std::true_type {};
+
+// The list a component writes in its `declare`: fields with their doc lines, then operations.
+template <class C>
+class Declare {
+public:
+    explicit Declare(TypeInfo& info) : info_(info) {}
+
+    template <class T, class B>
+    Declare& field(const char* name, T B::*member, const char* doc = "") {
+        static_assert(std::is_base_of_v<B, C>);
+        FieldInfo f;
+        f.name = name;
+        f.doc = doc;
+        f.schema = FieldKind<T>::schema();
+        if (*doc) f.schema["description"] = doc;
+        f.read = [member](Component& c, const json& j, FieldReader& r) {
+            FieldKind<T>::read(j, static_cast<B&>(static_cast<C&>(c)).*member, r);
+        };
+        f.write = [member](const Component& c) {
+            return FieldKind<T>::write(static_cast<const B&>(static_cast<const C&>(c)).*member);
+        };
+        if constexpr (IsRef<T>::value) {
+            f.isReference = true;
+            f.ref = [member](Component& c) -> RefBase* { return &(static_cast<B&>(static_cast<C&>(c)).*member); };
+        }
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    template <class B>
+    Declare& op(const char* name, void (B::*fn)()) {
+        return addOp(name, "", [fn](Component& c, const json&) { (static_cast<C&>(c).*fn)(); });
+    }
+    template <class B>
+    Declare& op(const char* name, void (B::*fn)(int)) {
+        return addOp(name, "int", [fn](Component& c, const json& a) { (static_cast<C&>(c).*fn)(a.is_number() ? a.get<int>() : 0); });
+    }
+    template <class B>
+    Declare& op(const char* name, void (B::*fn)(float)) {
+        return addOp(name, "float", [fn](Component& c, const json& a) { (static_cast<C&>(c).*fn)(a.is_number() ? a.get<float>() : 0.f); });
+    }
+    template <class B>
+    Declare& op(const char* name, void (B::*fn)(bool)) {
+        return addOp(name, "bool", [fn](Component& c, const json& a) { (static_cast<C&>(c).*fn)(a.is_boolean() && a.get<bool>()); });
+    }
+    template <class B>
+    Declare& op(const char* name, void (B::*fn)(const std::string&)) {
+        return addOp(name, "string", [fn](Component& c, const json& a) { (static_cast<C&>(c).*fn)(a.is_string() ? a.get<std::string>() : std::string()); });
+    }
+    // An operation that returns a sequence starts it on the component.
+    template <class B>
+    Declare& op(const char* name, Sequence (B::*fn)()) {
+        return addOp(name, "", [fn](Component& c, const json&) { c.start((static_cast<C&>(c).*fn)()); });
+    }
+    Declare& doc(const char* text) { info_.doc = text; return *this; }
+
+private:
+    Declare& addOp(const char* name, const char* arg, std::function<void(Component&, const json&)> f) {
+        info_.ops.push_back({name, arg, std::move(f)});
+        return *this;
+    }
+    TypeInfo& info_;
+};
+
+// Every component kind by name: the engine's own and the game's.
+class Registry {
+public:
+    static Registry& get();
+    void add(TypeInfo info);
+    const TypeInfo* find(const std::string& name) const;
+    const std::map<std::string, TypeInfo>& all() const { return types_; }
+
+private:
+    std::map<std::string, TypeInfo> types_;
+};
+
+void finishTypeInfo(TypeInfo& info);  // fills defaults from a fresh instance
+
+template <class C>
+bool registerComponent() {
+    TypeInfo info;
+    info.name = C::kTypeName;
+    info.create = [] { return std::unique_ptr<Component>(std::make_unique<C>()); };
+    Declare<C> d(info);
+    C::declare(d);
+    finishTypeInfo(info);
+    Registry::get().add(std::move(info));
+    return true;
+}
+
+}  // namespace rt
+
+// In a component's .cpp: makes the kind known to scene files by its class name.
+#define RT_REGISTER(Class) \
+    [[maybe_unused]] static const bool Class##_registered_ = ::rt::registerComponent<Class>()

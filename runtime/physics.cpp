@@ -1,0 +1,447 @@
+#include "runtime/physics.h"
+
+#include <algorithm>
+
+#include <box2d/box2d.h>
+
+#include "runtime/object.h"
+#include "runtime/scene.h"
+#include "runtime/settings.h"
+
+namespace rt {
+
+namespace {
+
+b2Vec2 b2v(Vec2 v) { return {v.x, v.y}; }
+Vec2 vec(b2Vec2 v) { return {v.x, v.y}; }
+
+b2BodyType b2type(BodyType t) {
+    switch (t) {
+        case BodyType::Static: return b2_staticBody;
+        case BodyType::Kinematic: return b2_kinematicBody;
+        case BodyType::Dynamic: break;
+    }
+    return b2_dynamicBody;
+}
+
+Collider* colliderOf(b2Fixture* f) { return reinterpret_cast<Collider*>(f->GetUserData().pointer); }
+
+}  // namespace
+
+// ---- field kind ------------------------------------------------------------------------
+
+void FieldKind<BodyType>::read(const json& j, BodyType& v, FieldReader& r) {
+    const std::string s = j.is_string() ? j.get<std::string>() : "";
+    if (s == "static") v = BodyType::Static;
+    else if (s == "kinematic") v = BodyType::Kinematic;
+    else if (s == "dynamic") v = BodyType::Dynamic;
+    else r.error("expected \"static\", \"kinematic\" or \"dynamic\"");
+}
+
+json FieldKind<BodyType>::write(BodyType v) {
+    switch (v) {
+        case BodyType::Static: return "static";
+        case BodyType::Kinematic: return "kinematic";
+        case BodyType::Dynamic: break;
+    }
+    return "dynamic";
+}
+
+// ---- Body ------------------------------------------------------------------------------
+
+void Body::declare(Declare<Body>& d) {
+    d.doc("A physics body: moves its object by Box2D.")
+        .field("bodyType", &Body::type, "static, kinematic or dynamic")
+        .field("gravityScale", &Body::gravityScale, "multiplies the world's gravity for this body")
+        .field("fixedRotation", &Body::fixedRotation, "the body never turns by physics")
+        .field("linearDamping", &Body::linearDamping, "slows the body down over time")
+        .field("density", &Body::density, "mass per unit area of its colliders")
+        .field("fullKinematicContacts", &Body::fullKinematicContacts,
+               "also hear contacts with static and kinematic colliders");
+}
+
+void Body::onCreate() { ensureCreated(); }
+
+void Body::ensureCreated() {
+    if (body_) return;
+    b2BodyDef def;
+    def.type = b2type(type);
+    def.position = b2v(object().position());
+    def.angle = radians(object().rotation());
+    def.gravityScale = gravityScale;
+    def.fixedRotation = fixedRotation;
+    def.linearDamping = linearDamping;
+    def.enabled = object().shown();
+    def.userData.pointer = reinterpret_cast<uintptr_t>(this);
+    body_ = scene().physics().world().CreateBody(&def);
+}
+
+Body::~Body() {
+    if (!body_) return;
+    // Colliders on this body stay as fixed ground, rebuilt on a body of their own.
+    for (b2Fixture* f = body_->GetFixtureList(); f; f = f->GetNext()) {
+        Collider* c = colliderOf(f);
+        c->fixture_ = nullptr;
+        c->body_ = nullptr;
+        c->dirty_ = true;
+    }
+    body_->GetWorld()->DestroyBody(body_);
+}
+
+Vec2 Body::velocity() const {
+    if (type == BodyType::Static) return heldVelocity_;
+    return body_ ? vec(body_->GetLinearVelocity()) : heldVelocity_;
+}
+
+void Body::setVelocity(Vec2 v) {
+    heldVelocity_ = v;
+    if (body_ && type != BodyType::Static) body_->SetLinearVelocity(b2v(v));
+}
+
+Vec2 Body::position() const { return body_ ? vec(body_->GetPosition()) : object().position(); }
+
+void Body::setPosition(Vec2 p) {
+    object().setPosition(p);
+    if (body_) body_->SetTransform(b2v(p), body_->GetAngle());
+}
+
+void Body::movePosition(Vec2 p) {
+    moveTarget_ = true;
+    target_ = p;
+}
+
+float Body::rotation() const { return body_ ? degrees(body_->GetAngle()) : object().rotation(); }
+
+void Body::setRotation(float deg) {
+    object().setRotation(deg);
+    if (body_) body_->SetTransform(body_->GetPosition(), radians(deg));
+}
+
+float Body::angularVelocity() const { return body_ ? degrees(body_->GetAngularVelocity()) : 0.f; }
+
+void Body::setAngularVelocity(float dps) {
+    if (body_) body_->SetAngularVelocity(radians(dps));
+}
+
+void Body::setGravityScale(float s) {
+    gravityScale = s;
+    if (body_) body_->SetGravityScale(s);
+}
+
+void Body::setBodyType(BodyType t) {
+    if (t == type) return;
+    if (type != BodyType::Static && body_) heldVelocity_ = vec(body_->GetLinearVelocity());
+    type = t;
+    if (!body_) return;
+    // Box2D ends and re-makes the contacts of a body whose type changes; the pair
+    // bookkeeping compares whole steps, so an overlap that lasts sees no end and no begin.
+    body_->SetType(b2type(t));
+    if (t == BodyType::Static) return;
+    body_->SetLinearVelocity(b2v(heldVelocity_));
+    body_->SetAwake(true);
+}
+
+void Body::setFixedRotation(bool f) {
+    fixedRotation = f;
+    if (body_) body_->SetFixedRotation(f);
+}
+
+// ---- Colliders -------------------------------------------------------------------------
+
+void BoxCollider::declare(Declare<BoxCollider>& d) {
+    d.doc("A box-shaped collider.")
+        .field("size", &BoxCollider::size, "width and height, before the object's scale")
+        .field("offset", &BoxCollider::offset, "centre relative to the object")
+        .field("isTrigger", &BoxCollider::isTrigger, "a trigger area: reports overlaps, blocks nothing")
+        .field("friction", &BoxCollider::friction)
+        .field("bounciness", &BoxCollider::bounciness);
+}
+
+void CircleCollider::declare(Declare<CircleCollider>& d) {
+    d.doc("A circle-shaped collider.")
+        .field("radius", &CircleCollider::radius, "before the object's scale")
+        .field("offset", &CircleCollider::offset, "centre relative to the object")
+        .field("isTrigger", &CircleCollider::isTrigger, "a trigger area: reports overlaps, blocks nothing")
+        .field("friction", &CircleCollider::friction)
+        .field("bounciness", &CircleCollider::bounciness);
+}
+
+void Collider::onCreate() {
+    world_ = &scene().physics();
+    serial_ = world_->enrol(this);
+    if (Body* b = attachedBody()) b->ensureCreated();
+}
+
+Collider::~Collider() {
+    if (!world_) return;
+    if (fixture_) fixture_->GetBody()->DestroyFixture(fixture_);
+    if (ownBody_) world_->world().DestroyBody(ownBody_);
+    world_->withdraw(this);
+}
+
+const std::string& Collider::tag() const { return object().tag; }
+
+Body* Collider::attachedBody() const {
+    for (Object* o = &object(); o; o = o->parentObject())
+        if (Body* b = o->get<Body>()) return b;
+    return nullptr;
+}
+
+namespace {
+
+b2FixtureDef fixtureDef(Collider& c, const b2Shape& shape, float density) {
+    b2FixtureDef def;
+    def.shape = &shape;
+    def.isSensor = c.isTrigger;
+    def.friction = c.friction;
+    def.restitution = c.bounciness;
+    def.density = density;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
+    return def;
+}
+
+}  // namespace
+
+void BoxCollider::makeShape(PhysicsWorld&, b2Body* onto, Vec2 localOffset, float localAngle) {
+    const Vec2 s = object().scale();
+    b2PolygonShape shape;
+    const float hx = std::max(0.001f, std::abs(size.x * s.x) * 0.5f);
+    const float hy = std::max(0.001f, std::abs(size.y * s.y) * 0.5f);
+    shape.SetAsBox(hx, hy, b2v(localOffset), radians(localAngle));
+    Body* b = body_;
+    auto def = fixtureDef(*this, shape, b ? b->density : 1.f);
+    fixture_ = onto->CreateFixture(&def);
+}
+
+void CircleCollider::makeShape(PhysicsWorld&, b2Body* onto, Vec2 localOffset, float) {
+    const Vec2 s = object().scale();
+    b2CircleShape shape;
+    shape.m_radius = std::max(0.001f, radius * std::max(std::abs(s.x), std::abs(s.y)));
+    shape.m_p = b2v(localOffset);
+    Body* b = body_;
+    auto def = fixtureDef(*this, shape, b ? b->density : 1.f);
+    fixture_ = onto->CreateFixture(&def);
+}
+
+// ---- The world -------------------------------------------------------------------------
+
+class PhysicsWorld::Filter : public b2ContactFilter {
+public:
+    explicit Filter(const Settings& s) : settings_(s) {}
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
+        return settings_.layersCollide(colliderOf(a)->object().layer, colliderOf(b)->object().layer);
+    }
+
+private:
+    const Settings& settings_;
+};
+
+PhysicsWorld::PhysicsWorld(const Settings& settings)
+    : settings_(settings),
+      world_(std::make_unique<b2World>(b2v(settings.gravity))),
+      filter_(std::make_unique<Filter>(settings)) {
+    world_->SetContactFilter(filter_.get());
+}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+uint32_t PhysicsWorld::enrol(Collider* c) {
+    const uint32_t s = nextSerial_++;
+    colliders_[s] = c;
+    return s;
+}
+
+void PhysicsWorld::withdraw(Collider* c) { colliders_.erase(c->serial()); }
+
+Collider* PhysicsWorld::collider(uint32_t serial) const {
+    auto it = colliders_.find(serial);
+    return it == colliders_.end() ? nullptr : it->second;
+}
+
+void PhysicsWorld::syncBeforeStep(const std::vector<Body*>& bodies, const std::vector<Collider*>& colliders) {
+    const float dt = settings_.fixedStep;
+    for (Body* b : bodies) {
+        b->ensureCreated();
+        b2Body* bb = b->body_;
+        Object& o = b->object();
+        const bool shown = o.shown() && !o.destroyed();
+        if (bb->IsEnabled() != shown) {
+            bb->SetEnabled(shown);
+            if (!shown) {
+                bb->SetLinearVelocity({0, 0});
+                b->heldVelocity_ = {};
+            }
+        }
+        if (!shown) continue;
+        // A node moved by the game, a path or a carrying parent takes its body along.
+        const Vec2 p = o.position();
+        const float a = radians(o.rotation());
+        const b2Vec2 bp = bb->GetPosition();
+        if (std::abs(bp.x - p.x) > 1e-5f || std::abs(bp.y - p.y) > 1e-5f || std::abs(bb->GetAngle() - a) > 1e-5f)
+            bb->SetTransform(b2v(p), a);
+        if (Node* parent = o.parent()) {
+            b->preStepParentPos_ = parent->position();
+            b->preStepParentAngle_ = parent->rotation();
+        }
+        if (b->moveTarget_ && b->type != BodyType::Static) {
+            bb->SetLinearVelocity(b2v((b->target_ - p) / dt));
+        }
+    }
+    for (Collider* c : colliders) {
+        Object& o = c->object();
+        const bool want = c->enabled && o.shown() && !o.destroyed();
+        Body* attach = c->attachedBody();
+        if (c->fixture_ && (c->dirty_ || !want || c->body_ != attach ||
+                            (attach && c->fixture_->GetBody() != attach->b2()))) {
+            c->fixture_->GetBody()->DestroyFixture(c->fixture_);
+            c->fixture_ = nullptr;
+        }
+        if (c->fixture_ && c->fixture_->IsSensor() != c->isTrigger) c->fixture_->SetSensor(c->isTrigger);
+        if (!want) continue;
+        if (!c->fixture_) {
+            c->body_ = attach;
+            c->dirty_ = false;
+            if (attach) {
+                if (c->ownBody_) {
+                    world_->DestroyBody(c->ownBody_);
+                    c->ownBody_ = nullptr;
+                }
+                attach->ensureCreated();
+                Object& bo = attach->object();
+                const Vec2 local = rotated((o.toWorld(c->offset) - bo.position()), -bo.rotation());
+                c->makeShape(*this, attach->b2(), local, o.rotation() - bo.rotation());
+            } else {
+                if (!c->ownBody_) {
+                    b2BodyDef def;
+                    def.type = b2_staticBody;
+                    def.position = b2v(o.position());
+                    def.angle = radians(o.rotation());
+                    c->ownBody_ = world_->CreateBody(&def);
+                }
+                const Vec2 s = o.scale();
+                c->makeShape(*this, c->ownBody_, {c->offset.x * s.x, c->offset.y * s.y}, 0);
+            }
+        }
+        if (c->ownBody_) {
+            const Vec2 p = o.position();
+            const float a = radians(o.rotation());
+            const b2Vec2 bp = c->ownBody_->GetPosition();
+            if (std::abs(bp.x - p.x) > 1e-5f || std::abs(bp.y - p.y) > 1e-5f || std::abs(c->ownBody_->GetAngle() - a) > 1e-5f)
+                c->ownBody_->SetTransform(b2v(p), a);
+        }
+        if (c->fixture_ && c->wasTrigger_ != c->isTrigger) c->wasTrigger_ = c->isTrigger;
+    }
+}
+
+void PhysicsWorld::step(float dt) {
+    world_->Step(dt, settings_.velocityIterations, settings_.positionIterations);
+}
+
+void PhysicsWorld::syncAfterStep(const std::vector<Body*>& bodies) {
+    for (Body* b : bodies) {
+        b2Body* bb = b->body_;
+        if (!bb || !bb->IsEnabled()) continue;
+        if (b->moveTarget_) {
+            b->moveTarget_ = false;
+            bb->SetLinearVelocity({0, 0});
+        }
+        if (b->type == BodyType::Static) continue;
+        Object& o = b->object();
+        const Vec2 p = vec(bb->GetPosition());
+        const float a = degrees(bb->GetAngle());
+        if (Node* parent = o.parent()) {
+            // Relative to where the parent stood before the step, so a parent that moved in
+            // the same step carries this body along before the next one.
+            const Vec2 ps = parent->scale();
+            Vec2 local = rotated(p - b->preStepParentPos_, -b->preStepParentAngle_);
+            local = {ps.x != 0 ? local.x / ps.x : local.x, ps.y != 0 ? local.y / ps.y : local.y};
+            o.setLocalPosition(local);
+            if (!b->fixedRotation) o.setLocalRotation(a - b->preStepParentAngle_);
+        } else {
+            o.setLocalPosition(p);
+            if (!b->fixedRotation) o.setLocalRotation(a);
+        }
+    }
+}
+
+PhysicsWorld::Events PhysicsWorld::contacts(const std::vector<Body*>& bodies) {
+    std::vector<Pair> now;
+    auto add = [&now](const Collider* x, const Collider* y) {
+        uint32_t a = x->serial(), b = y->serial();
+        if (a > b) std::swap(a, b);
+        now.push_back({a, b});
+    };
+    for (b2Contact* c = world_->GetContactList(); c; c = c->GetNext())
+        if (c->IsTouching()) add(colliderOf(c->GetFixtureA()), colliderOf(c->GetFixtureB()));
+
+    // Box2D makes no contact unless one body is dynamic; bodies that ask for it get the
+    // static and kinematic pairs found here.
+    for (Body* b : bodies) {
+        if (!b->fullKinematicContacts || !b->body_ || !b->body_->IsEnabled()) continue;
+        for (b2Fixture* f = b->body_->GetFixtureList(); f; f = f->GetNext()) {
+            struct Query : b2QueryCallback {
+                b2Fixture* self;
+                const PhysicsWorld* world;
+                std::vector<b2Fixture*> found;
+                bool ReportFixture(b2Fixture* other) override {
+                    if (other->GetBody() == self->GetBody()) return true;
+                    if (self->GetBody()->GetType() == b2_dynamicBody || other->GetBody()->GetType() == b2_dynamicBody)
+                        return true;  // Box2D reports these itself
+                    if (!world->filter_->ShouldCollide(self, other)) return true;
+                    if (b2TestOverlap(self->GetShape(), 0, other->GetShape(), 0, self->GetBody()->GetTransform(),
+                                      other->GetBody()->GetTransform()))
+                        found.push_back(other);
+                    return true;
+                }
+            } q;
+            q.self = f;
+            q.world = this;
+            world_->QueryAABB(&q, f->GetAABB(0));
+            for (b2Fixture* o : q.found) add(colliderOf(f), colliderOf(o));
+        }
+    }
+    std::sort(now.begin(), now.end());
+    now.erase(std::unique(now.begin(), now.end()), now.end());
+
+    Events ev;
+    std::set_difference(now.begin(), now.end(), touching_.begin(), touching_.end(), std::back_inserter(ev.begins));
+    std::set_intersection(now.begin(), now.end(), touching_.begin(), touching_.end(), std::back_inserter(ev.continues));
+    std::set_difference(touching_.begin(), touching_.end(), now.begin(), now.end(), std::back_inserter(ev.ends));
+    touching_ = std::move(now);
+    return ev;
+}
+
+std::vector<Collider*> PhysicsWorld::overlapCircleAll(Vec2 centre, float radius, LayerMask mask) const {
+    struct Query : b2QueryCallback {
+        b2CircleShape circle;
+        b2Transform at;
+        LayerMask mask;
+        bool triggers = true;
+        std::vector<Collider*> found;
+        bool ReportFixture(b2Fixture* f) override {
+            Collider* c = colliderOf(f);
+            if (!mask.has(c->object().layer)) return true;
+            if (f->IsSensor() && !triggers) return true;
+            if (b2TestOverlap(&circle, 0, f->GetShape(), 0, at, f->GetBody()->GetTransform())) found.push_back(c);
+            return true;
+        }
+    } q;
+    q.circle.m_radius = radius;
+    q.at.Set(b2v(centre), 0);
+    q.mask = mask;
+    q.triggers = settings_.queriesHitTriggers;
+    b2AABB box;
+    box.lowerBound = {centre.x - radius, centre.y - radius};
+    box.upperBound = {centre.x + radius, centre.y + radius};
+    world_->QueryAABB(&q, box);
+    std::sort(q.found.begin(), q.found.end(), [](Collider* a, Collider* b) { return a->serial() < b->serial(); });
+    q.found.erase(std::unique(q.found.begin(), q.found.end()), q.found.end());
+    return q.found;
+}
+
+Collider* PhysicsWorld::overlapCircle(Vec2 centre, float radius, LayerMask mask) const {
+    auto all = overlapCircleAll(centre, radius, mask);
+    return all.empty() ? nullptr : all.front();
+}
+
+}  // namespace rt

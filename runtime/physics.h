@@ -1,0 +1,181 @@
+#pragma once
+// Bodies and colliders over Box2D, the per-scene physics world, overlap queries and the
+// contact and trigger bookkeeping that turns Box2D's events into begin/continue/end calls.
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "runtime/component.h"
+#include "runtime/fields.h"
+#include "runtime/math.h"
+
+class b2World;
+class b2Body;
+class b2Fixture;
+
+namespace rt {
+
+struct Settings;
+class PhysicsWorld;
+
+enum class BodyType { Static, Kinematic, Dynamic };
+
+template <>
+struct FieldKind<BodyType> {
+    static json schema() { return {{"enum", {"static", "kinematic", "dynamic"}}}; }
+    static void read(const json& j, BodyType& v, FieldReader& r);
+    static json write(BodyType v);
+};
+
+class Body : public Component {
+    RT_COMPONENT(Body)
+public:
+    BodyType type = BodyType::Dynamic;
+    float gravityScale = 1;
+    bool fixedRotation = true;
+    float linearDamping = 0;
+    float density = 1;
+    // Also hear contacts with static and kinematic colliders (elevators, crushers, drains).
+    bool fullKinematicContacts = false;
+    static void declare(Declare<Body>& d);
+
+    ~Body() override;
+    void onCreate() override;
+
+    Vec2 velocity() const;
+    void setVelocity(Vec2 v);
+    Vec2 position() const;
+    void setPosition(Vec2 p);  // teleports
+    // Moves a kinematic body to p over the next step, by velocity, so it pushes what it meets.
+    void movePosition(Vec2 p);
+    float rotation() const;
+    void setRotation(float degrees);
+    float angularVelocity() const;  // degrees per second
+    void setAngularVelocity(float degreesPerSecond);
+
+    float getGravityScale() const { return gravityScale; }
+    void setGravityScale(float s);
+    BodyType bodyType() const { return type; }
+    void setBodyType(BodyType t);
+    bool isKinematic() const { return type == BodyType::Kinematic; }
+    void setKinematic(bool k) { setBodyType(k ? BodyType::Kinematic : BodyType::Dynamic); }
+    void setFixedRotation(bool f);
+
+    b2Body* b2() const { return body_; }
+    void ensureCreated();
+
+private:
+    friend class PhysicsWorld;
+    b2Body* body_ = nullptr;
+    Vec2 heldVelocity_;   // kept while static
+    bool moveTarget_ = false;
+    Vec2 target_;
+    float preStepAngle_ = 0;
+    Vec2 preStepParentPos_;
+    float preStepParentAngle_ = 0;
+};
+
+enum class ShapeKind { Box, Circle };
+
+class Collider : public Component {
+public:
+    Vec2 offset;
+    bool isTrigger = false;
+    float friction = 0.4f;
+    float bounciness = 0;
+
+    ~Collider() override;
+    void onCreate() override;
+
+    virtual ShapeKind kind() const = 0;
+    const std::string& tag() const;
+    // The body this collider moves with (its own object's, or an ancestor's); null when fixed.
+    Body* attachedBody() const;
+    // Changes that rebuild the collider in the world.
+    void setTrigger(bool t) { isTrigger = t; dirty_ = true; }
+    void setEnabled(bool e) { enabled = e; }
+    void markDirty() { dirty_ = true; }
+    uint32_t serial() const { return serial_; }
+    b2Fixture* fixture() const { return fixture_; }
+
+protected:
+    friend class PhysicsWorld;
+    friend class Body;
+    virtual void makeShape(PhysicsWorld& world, b2Body* onto, Vec2 localOffset, float localAngle) = 0;
+    b2Fixture* fixture_ = nullptr;
+    b2Body* ownBody_ = nullptr;  // fixed ground when no body is attached
+    Body* body_ = nullptr;
+    bool dirty_ = true;
+    bool wasTrigger_ = false;
+    uint32_t serial_ = 0;
+    PhysicsWorld* world_ = nullptr;
+};
+
+class BoxCollider : public Collider {
+    RT_COMPONENT(BoxCollider)
+public:
+    Vec2 size{1, 1};
+    static void declare(Declare<BoxCollider>& d);
+    ShapeKind kind() const override { return ShapeKind::Box; }
+    void setSize(Vec2 s) { size = s; dirty_ = true; }
+
+protected:
+    void makeShape(PhysicsWorld& world, b2Body* onto, Vec2 localOffset, float localAngle) override;
+};
+
+class CircleCollider : public Collider {
+    RT_COMPONENT(CircleCollider)
+public:
+    float radius = 0.5f;
+    static void declare(Declare<CircleCollider>& d);
+    ShapeKind kind() const override { return ShapeKind::Circle; }
+
+protected:
+    void makeShape(PhysicsWorld& world, b2Body* onto, Vec2 localOffset, float localAngle) override;
+};
+
+// One touching pair, in a stable order.
+struct Pair {
+    uint32_t a, b;  // collider serials, a < b
+    auto operator<=>(const Pair&) const = default;
+};
+
+class PhysicsWorld {
+public:
+    explicit PhysicsWorld(const Settings& settings);
+    ~PhysicsWorld();
+
+    b2World& world() { return *world_; }
+    const Settings& settings() const { return settings_; }
+
+    // Brings Box2D in line with the scene: shown flags, enabled colliders, nodes moved by the
+    // game or carried by a parent.
+    void syncBeforeStep(const std::vector<Body*>& bodies, const std::vector<Collider*>& colliders);
+    void step(float dt);
+    void syncAfterStep(const std::vector<Body*>& bodies);
+    // Pairs that touch after the step, compared with those of the step before.
+    struct Events {
+        std::vector<Pair> begins, continues, ends;
+    };
+    Events contacts(const std::vector<Body*>& bodies);
+
+    Collider* collider(uint32_t serial) const;
+    // First collider (lowest serial) overlapping the circle, on a layer in the mask.
+    Collider* overlapCircle(Vec2 centre, float radius, LayerMask mask) const;
+    std::vector<Collider*> overlapCircleAll(Vec2 centre, float radius, LayerMask mask) const;
+
+    uint32_t enrol(Collider* c);
+    void withdraw(Collider* c);
+
+private:
+    class Filter;
+    const Settings& settings_;
+    std::unique_ptr<b2World> world_;
+    std::unique_ptr<Filter> filter_;
+    std::unordered_map<uint32_t, Collider*> colliders_;
+    uint32_t nextSerial_ = 1;
+    std::vector<Pair> touching_;
+};
+
+}  // namespace rt

@@ -1,0 +1,299 @@
+#include "runtime/runner.h"
+
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "runtime/audio.h"
+#include "runtime/engine.h"
+#include "runtime/graphics.h"
+#include "runtime/physics.h"
+#include "runtime/scene_file.h"
+#include "runtime/ui.h"
+
+namespace rt {
+
+// ---- Timeline scripts ------------------------------------------------------------------
+
+bool parseTimeline(const std::string& text, const std::string& file, std::vector<TimelineEvent>& out, std::string& error) {
+    json j;
+    if (!parseJsonText(text, file, j, error)) return false;
+    if (j.is_object() && j.contains("events")) j = j["events"];
+    if (!j.is_array()) {
+        error = file + ": a timeline script is a list of events";
+        return false;
+    }
+    static const std::vector<std::string> actions = {"keyDown", "keyUp", "key", "down", "up", "click",
+                                                     "tap", "call", "dump", "sensor"};
+    std::vector<TimelineEvent> events;
+    double last = 0;
+    for (size_t i = 0; i < j.size(); ++i) {
+        const json& e = j[i];
+        const std::string where = file + ": event " + std::to_string(i + 1) + ": ";
+        if (!e.is_object()) {
+            error = where + "expected an object";
+            return false;
+        }
+        TimelineEvent ev;
+        if (!e.contains("at") || !e["at"].is_number() || !std::isfinite(e["at"].get<double>()) || e["at"].get<double>() < 0) {
+            error = where + "needs \"at\": seconds of game time, not negative";
+            return false;
+        }
+        ev.at = e["at"].get<double>();
+        if (ev.at < last) {
+            error = where + "events must be in time order";
+            return false;
+        }
+        last = ev.at;
+        for (auto& [k, v] : e.items()) {
+            if (k == "at" || k == "comment") continue;
+            if (k == "arg") {
+                ev.arg = v;
+                continue;
+            }
+            if (k == "pointer") {
+                if (!v.is_number_integer() || v.get<int>() < 0) {
+                    error = where + "\"pointer\" must be a whole number, not negative";
+                    return false;
+                }
+                ev.pointer = v.get<int>();
+                continue;
+            }
+            if (std::find(actions.begin(), actions.end(), k) == actions.end()) {
+                error = where + "unknown key \"" + k + "\"";
+                return false;
+            }
+            if (!ev.action.empty()) {
+                error = where + "one action per event";
+                return false;
+            }
+            ev.action = k;
+            if (k == "tap" || k == "dump") {
+                if (v.is_array()) ev.arg = v;
+            } else if (k == "sensor") {
+                if (!v.is_array() || v.size() != 4) {
+                    error = where + "\"sensor\" takes a quaternion [x, y, z, w]";
+                    return false;
+                }
+                ev.arg = v;
+            } else {
+                if (!v.is_string() || v.get<std::string>().empty()) {
+                    error = where + "\"" + k + "\" takes a name or a path";
+                    return false;
+                }
+                ev.target = v.get<std::string>();
+            }
+        }
+        if (ev.action.empty()) {
+            error = where + "no action";
+            return false;
+        }
+        if ((ev.action == "keyDown" || ev.action == "keyUp" || ev.action == "key") && keyFromName(ev.target) == Key::None) {
+            error = where + "unknown key \"" + ev.target + "\"";
+            return false;
+        }
+        if (ev.action == "call" && ev.target.find('.') == std::string::npos) {
+            error = where + "\"call\" takes \"Object/Path/Component.operation\"";
+            return false;
+        }
+        events.push_back(std::move(ev));
+    }
+    out = std::move(events);
+    return true;
+}
+
+bool readTimeline(const std::string& file, std::vector<TimelineEvent>& out, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = file + ": cannot be read";
+        return false;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return parseTimeline(ss.str(), file, out, error);
+}
+
+int TimelinePlayer::feed(double time) {
+    int dumps = 0;
+    for (auto& k : keysToRelease_) engine_.keyUp(keyFromName(k));
+    keysToRelease_.clear();
+    while (next_ < events_.size() && events_[next_].at <= time + 1e-9) {
+        const TimelineEvent& e = events_[next_++];
+        Scene* scene = engine_.scene();
+        auto button = [&]() -> Button* {
+            Object* o = scene ? scene->findByPath(e.target) : nullptr;
+            Button* b = o ? o->get<Button>() : nullptr;
+            if (!b) engine_.log().write("Script: no button '" + e.target + "'");
+            return b;
+        };
+        if (e.action == "keyDown") engine_.keyDown(keyFromName(e.target));
+        else if (e.action == "keyUp") engine_.keyUp(keyFromName(e.target));
+        else if (e.action == "key") {
+            engine_.keyDown(keyFromName(e.target));
+            keysToRelease_.push_back(e.target);
+        } else if (e.action == "down") {
+            if (Button* b = button()) {
+                const int p = e.pointer >= 0 ? e.pointer : (pointers_[e.target] = nextPointer_++);
+                engine_.pointerDownOn(p, *b);
+            }
+        } else if (e.action == "up") {
+            const int p = e.pointer >= 0 ? e.pointer : pointers_[e.target];
+            engine_.pointerUpOn(p);
+        } else if (e.action == "click") {
+            if (Button* b = button()) engine_.clickOn(*b);
+        } else if (e.action == "tap") {
+            engine_.primaryDown();
+            engine_.primaryUp();
+            if (e.arg.is_array() && e.arg.size() == 2) {
+                const Vec2 at{e.arg[0].get<float>(), e.arg[1].get<float>()};
+                engine_.pointerDown(0, at);
+                engine_.pointerUp(0, at);
+            }
+        } else if (e.action == "call") {
+            const auto dot = e.target.rfind('.');
+            const std::string left = e.target.substr(0, dot), op = e.target.substr(dot + 1);
+            const auto slash = left.rfind('/');
+            const std::string path = slash == std::string::npos ? "" : left.substr(0, slash);
+            const std::string type = slash == std::string::npos ? left : left.substr(slash + 1);
+            Object* o = scene ? scene->findByPath(path) : nullptr;
+            Component* c = nullptr;
+            if (o)
+                for (auto& x : o->components())
+                    if (x->valid() && type == x->typeName()) c = x.get();
+            if (c) engine_.call(*c, op, e.arg);
+            else engine_.log().write("Script: no component '" + type + "' on '" + path + "'");
+        } else if (e.action == "sensor") {
+            engine_.device().sensorReading = {e.arg[0].get<float>(), e.arg[1].get<float>(), e.arg[2].get<float>(),
+                                              e.arg[3].get<float>()};
+        } else if (e.action == "dump") {
+            ++dumps;
+        }
+    }
+    return dumps;
+}
+
+// ---- Dumps -----------------------------------------------------------------------------
+
+namespace {
+
+json vec(Vec2 v) { return json::array({writeNumber(v.x), writeNumber(v.y)}); }
+
+bool isSummarised(const Component& c) {
+    return dynamic_cast<const Body*>(&c) || dynamic_cast<const Collider*>(&c) || dynamic_cast<const Sprite*>(&c) ||
+           dynamic_cast<const Text*>(&c) || dynamic_cast<const VirtualCamera*>(&c);
+}
+
+}  // namespace
+
+json dumpState(Engine& engine) {
+    json d = json::object();
+    d["time"] = writeNumber(engine.time());
+    d["frame"] = engine.frameCount();
+    Scene* scene = engine.scene();
+    d["scene"] = scene ? (scene->buildIndex() >= 0 ? json(scene->buildIndex()) : json(scene->file())) : json();
+    d["log"] = engine.log().take();
+    json prefs = json::object();
+    for (auto& [k, v] : engine.prefs().values()) prefs[k] = v;
+    d["prefs"] = prefs;
+    json objects = json::object();
+    if (scene) {
+        for (Object* o : scene->objects()) {
+            if (o->destroyed()) continue;
+            json j = json::object();
+            j["shown"] = o->shown();
+            j["pos"] = vec(o->position());
+            if (o->rotation() != 0) j["rot"] = writeNumber(o->rotation());
+            j["parent"] = o->parentObject() ? json(o->parentObject()->path()) : json();
+            if (auto* b = o->get<Body>()) j["body"] = {{"type", FieldKind<BodyType>::write(b->type)}, {"vel", vec(b->velocity())}};
+            auto cols = o->getAll<Collider>();
+            if (!cols.empty()) {
+                json a = json::array();
+                for (auto* c : cols) a.push_back({{"enabled", c->enabled}, {"trigger", c->isTrigger}});
+                j["colliders"] = a;
+            }
+            if (auto* s = o->get<Sprite>()) j["sprite"] = {{"color", FieldKind<Color>::write(s->color)}, {"visible", s->visible}};
+            if (auto* t = o->get<Text>()) j["text"] = t->text;
+            if (auto* v = o->get<VirtualCamera>()) j["camera"] = v->priority;
+            json comps = json::object();
+            std::map<std::string, int> seen;
+            for (auto& c : o->components()) {
+                if (!c->valid() || isSummarised(*c)) continue;
+                json f = json::object();
+                f["enabled"] = c->enabled;
+                for (auto& field : c->type().fields) f[field.name] = field.write(*c);
+                if (auto* a = dynamic_cast<Animator*>(c.get())) {
+                    json flags = json::object();
+                    for (auto& [k, v] : a->flags()) flags[k] = v;
+                    f["flags"] = flags;
+                }
+                if (auto* p = dynamic_cast<ParticleEffect*>(c.get())) f["playing"] = p->isPlaying();
+                if (auto* s = dynamic_cast<AudioSource*>(c.get())) f["playing"] = s->isPlaying();
+                const int n = seen[c->typeName()]++;
+                comps[n ? std::string(c->typeName()) + "#" + std::to_string(n) : std::string(c->typeName())] = f;
+            }
+            if (!comps.empty()) j["components"] = comps;
+            std::string key = o->path();
+            for (int n = 1; objects.contains(key); ++n) key = o->path() + "#" + std::to_string(n);
+            objects[key] = j;
+        }
+    }
+    d["objects"] = objects;
+    return d;
+}
+
+// ---- The run ---------------------------------------------------------------------------
+
+int runSim(const RunOptions& options, std::ostream& out, std::ostream& err) {
+    std::vector<TimelineEvent> events;
+    if (!options.script.empty()) {
+        std::string error;
+        if (!readTimeline(options.script, events, error)) {
+            err << error << '\n';
+            return 2;
+        }
+    }
+    if (!(options.frameRate >= 1 && options.frameRate <= 1000)) {
+        err << "frame rate must be between 1 and 1000\n";
+        return 2;
+    }
+    EngineOptions eo;
+    eo.levelsDir = options.levelsDir;
+    eo.prefsFile = options.prefsFile;
+    eo.seed = options.seed;
+    Engine engine(eo);
+    std::string file = options.scene;
+    int index = -1;
+    if (!file.empty() && file.find_first_not_of("0123456789") == std::string::npos && file.size() < 4) {
+        index = std::stoi(file);
+        file = engine.sceneFile(index);
+        if (file.empty()) {
+            err << "scene " << index << " is not in the scene plan\n";
+            return 2;
+        }
+    }
+    if (!engine.loadFile(file, index)) {
+        for (auto& line : engine.log().take()) err << line << '\n';
+        return 1;
+    }
+    const double dt = 1.0 / options.frameRate;
+    int64_t frames = options.frames;
+    if (frames < 0) frames = static_cast<int64_t>(std::llround((options.seconds >= 0 ? options.seconds : 10) * options.frameRate));
+    TimelinePlayer player(engine, std::move(events));
+    double nextDump = options.dumpEvery > 0 ? options.dumpEvery : -1;
+    for (int64_t f = 0; f < frames && !engine.quitRequested(); ++f) {
+        // Events are due by the time of the frame about to run.
+        int dumps = player.feed(engine.time() + dt);
+        engine.frame(dt);
+        for (; dumps > 0; --dumps) out << dumpState(engine).dump() << '\n';
+        if (nextDump > 0 && engine.time() + 1e-9 >= nextDump) {
+            out << dumpState(engine).dump() << '\n';
+            nextDump += options.dumpEvery;
+        }
+    }
+    engine.runQuit();
+    out << dumpState(engine).dump() << '\n';
+    return 0;
+}
+
+}  // namespace rt

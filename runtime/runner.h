@@ -1,0 +1,64 @@
+#pragma once
+// The headless runner: plays a scene with no window at a fixed frame rate, following the
+// game's own scene loads, under a timeline script, and prints JSON dumps of the state.
+#include <cstdint>
+#include <iosfwd>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace rt {
+
+class Engine;
+using json = nlohmann::ordered_json;
+
+struct TimelineEvent {
+    double at = 0;      // seconds of game time; the event happens in the first frame at or after it
+    std::string action; // keyDown, keyUp, key, down, up, click, tap, call, dump, sensor
+    std::string target; // key name, object path, or "Object/Path/Component.operation"
+    json arg;
+    int pointer = -1;
+};
+
+// Reads a timeline script; on failure returns false with "file: event N: problem".
+bool parseTimeline(const std::string& text, const std::string& file, std::vector<TimelineEvent>& out, std::string& error);
+bool readTimeline(const std::string& file, std::vector<TimelineEvent>& out, std::string& error);
+
+struct RunOptions {
+    std::string scene;          // a build index or a scene file
+    double seconds = -1;        // how long to run (game time)
+    int64_t frames = -1;        // or how many frames
+    double frameRate = 60;
+    std::string script;         // timeline script file, optional
+    std::string prefsFile;      // "" starts from empty preferences and writes none
+    uint64_t seed = 1;
+    double dumpEvery = 0;       // also dump every so many seconds
+    std::string levelsDir;
+};
+
+// One line of state.
+json dumpState(Engine& engine);
+
+// Plays a run; dumps go to `out`, problems to `err`. Returns the process exit code.
+int runSim(const RunOptions& options, std::ostream& out, std::ostream& err);
+
+// Plays the timeline's events that are due at the engine's time into its input.
+class TimelinePlayer {
+public:
+    TimelinePlayer(Engine& engine, std::vector<TimelineEvent> events) : engine_(engine), events_(std::move(events)) {}
+    // Feeds the events due by `time`; returns how many dumps they asked for.
+    int feed(double time);
+    bool finished() const { return next_ >= events_.size(); }
+
+private:
+    Engine& engine_;
+    std::vector<TimelineEvent> events_;
+    size_t next_ = 0;
+    std::map<std::string, int> pointers_;
+    int nextPointer_ = 1;
+    std::vector<std::string> keysToRelease_;
+};
+
+}  // namespace rt

@@ -1,0 +1,369 @@
+#include "runtime/scene.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "runtime/engine.h"
+#include "runtime/graphics.h"
+#include "runtime/scene_file.h"
+
+namespace rt {
+
+Scene::Scene(Engine& engine, std::string file, int buildIndex)
+    : engine_(engine), file_(std::move(file)), buildIndex_(buildIndex),
+      physics_(std::make_unique<PhysicsWorld>(engine.settings())) {}
+
+Scene::~Scene() {
+    // Children before parents, components before the world they live in.
+    order_.clear();
+    while (!owned_.empty()) owned_.pop_back();
+    physics_.reset();
+}
+
+Object* Scene::create(const std::string& name, Object* parent) {
+    owned_.push_back(std::make_unique<Object>(name));
+    Object* o = owned_.back().get();
+    o->scene_ = this;
+    if (parent) o->setParent(parent);
+    dirty_ = true;
+    return o;
+}
+
+Object* Scene::findByPath(const std::string& path) const {
+    const auto slash = path.find('/');
+    const std::string root = path.substr(0, slash);
+    for (auto& o : owned_)
+        if (!o->parent() && o->name == root && !o->destroyed())
+            return slash == std::string::npos ? o.get() : o->child(path.substr(slash + 1));
+    return nullptr;
+}
+
+Object* Scene::findByName(const std::string& name) const {
+    for (Object* o : order_)
+        if (o->name == name && o->shown()) return o;
+    return nullptr;
+}
+
+Object* Scene::findByTag(const std::string& tag) const {
+    for (Object* o : order_)
+        if (o->tag == tag && o->shown()) return o;
+    return nullptr;
+}
+
+std::vector<Object*> Scene::findAllByTag(const std::string& tag) const {
+    std::vector<Object*> out;
+    for (Object* o : order_)
+        if (o->tag == tag && o->shown()) out.push_back(o);
+    return out;
+}
+
+Object* Scene::spawn(const TemplateRef& tpl, Vec2 at, float rotation) {
+    if (!tpl) raiseMissing("template not set");
+    std::vector<std::string> errors;
+    SceneLoader loader(engine_);
+    Object* o = loader.instantiate(*this, *tpl.tpl, nullptr, errors);
+    for (auto& e : errors) engine_.log().fault(tpl.file, e);
+    o->setPosition(at);
+    o->setRotation(rotation);
+    return o;
+}
+
+void Scene::destroy(Object* o, double delay) {
+    if (!o || o->destroyed()) return;
+    if (delay > 0) {
+        timed_.push_back({engine_.time() + delay, o->slot(), o->generation(), true});
+        return;
+    }
+    destroyNow(o);
+}
+
+void Scene::destroy(Component* c, double delay) {
+    if (!c || !c->valid()) return;
+    if (delay > 0) {
+        timed_.push_back({engine_.time() + delay, c->slot(), c->generation(), false});
+        return;
+    }
+    c->invalidate();
+    engine_.stopSequences(*c);
+    deadComponents_.push_back(c);
+    anyDead_ = true;
+    dirty_ = true;
+}
+
+void Scene::destroyNow(Object* o) {
+    o->destroyed_ = true;
+    for (auto& c : o->components_) {
+        if (c->valid()) engine_.stopSequences(*c);
+        c->invalidate();
+    }
+    o->invalidate();
+    for (Node* child : o->children()) destroyNow(static_cast<Object*>(child));
+    anyDead_ = true;
+    dirty_ = true;
+}
+
+void Scene::rebuildLists() {
+    order_.clear();
+    std::function<void(Object*)> visit = [&](Object* o) {
+        order_.push_back(o);
+        for (Node* c : o->children()) visit(static_cast<Object*>(c));
+    };
+    for (auto& o : owned_)
+        if (!o->parent()) visit(o.get());
+    components_.clear();
+    bodies_.clear();
+    colliders_.clear();
+    vcams_.clear();
+    cameras_.clear();
+    for (Object* o : order_) {
+        if (o->destroyed()) continue;
+        for (auto& c : o->components()) {
+            if (!c->valid()) continue;
+            components_.push_back(c.get());
+            if (auto* b = dynamic_cast<Body*>(c.get())) bodies_.push_back(b);
+            else if (auto* col = dynamic_cast<Collider*>(c.get())) colliders_.push_back(col);
+            else if (auto* v = dynamic_cast<VirtualCamera*>(c.get())) vcams_.push_back(v);
+            else if (auto* cam = dynamic_cast<Camera*>(c.get())) cameras_.push_back(cam);
+        }
+    }
+    dirty_ = false;
+}
+
+void Scene::createComponents(const std::vector<Component*>& created) {
+    rebuildLists();
+    for (Component* c : created)
+        if (c->valid()) engine_.guarded(c, [c] { c->onCreate(); });
+}
+
+void Scene::startPending() {
+    if (dirty_) rebuildLists();
+    const auto list = components_;
+    for (Component* c : list) {
+        if (!c->valid() || c->started_ || !c->enabled || !c->object().shown()) continue;
+        c->started_ = true;
+        engine_.guarded(c, [c] { c->onStart(); });
+    }
+}
+
+void Scene::stepComponents() {
+    if (dirty_) rebuildLists();
+    const auto list = components_;
+    for (Component* c : list) {
+        if (!c->valid() || !c->enabled || !c->object().shown()) continue;
+        if (!c->started_) {
+            c->started_ = true;
+            engine_.guarded(c, [c] { c->onStart(); });
+        }
+        engine_.guarded(c, [c] { c->onStep(); });
+    }
+}
+
+void Scene::stepPhysics(float dt) {
+    if (dirty_) rebuildLists();
+    physics_->syncBeforeStep(bodies_, colliders_);
+    physics_->step(dt);
+    physics_->syncAfterStep(bodies_);
+    dispatch(physics_->contacts(bodies_));
+}
+
+namespace {
+
+enum class Phase { Begin, Continue, End };
+
+void deliver(Engine& engine, Collider* self, Collider* other, bool trigger, Phase phase) {
+    Object& own = self->object();
+    if (!own.shown() && phase != Phase::End) return;
+    Contact contact{other, self};
+    auto tell = [&](Object& o) {
+        if (!o.shown() || o.destroyed()) return;
+        for (auto& cp : o.components()) {
+            Component* c = cp.get();
+            if (!c->valid()) continue;
+            engine.guarded(c, [&] {
+                if (trigger) {
+                    if (phase == Phase::Begin) c->onTriggerEnter(contact);
+                    else if (phase == Phase::Continue) c->onTriggerStay(contact);
+                    else c->onTriggerExit(contact);
+                } else {
+                    if (phase == Phase::Begin) c->onContactBegin(contact);
+                    else if (phase == Phase::Continue) c->onContactContinue(contact);
+                    else c->onContactEnd(contact);
+                }
+            });
+        }
+    };
+    tell(own);
+    // The body's object hears the contacts of colliders on its children.
+    if (Body* b = self->attachedBody(); b && &b->object() != &own) tell(b->object());
+}
+
+}  // namespace
+
+void Scene::dispatch(const PhysicsWorld::Events& ev) {
+    auto run = [&](const std::vector<Pair>& pairs, Phase phase) {
+        for (const Pair& p : pairs) {
+            Collider* a = physics_->collider(p.a);
+            Collider* b = physics_->collider(p.b);
+            if (!a || !b || !a->valid() || !b->valid()) continue;
+            const bool trigger = a->isTrigger || b->isTrigger;
+            deliver(engine_, a, b, trigger, phase);
+            if (a->valid() && b->valid()) deliver(engine_, b, a, trigger, phase);
+        }
+    };
+    run(ev.begins, Phase::Begin);
+    run(ev.continues, Phase::Continue);
+    run(ev.ends, Phase::End);
+}
+
+void Scene::frameComponents() {
+    if (dirty_) rebuildLists();
+    const auto list = components_;
+    for (Component* c : list) {
+        if (!c->valid() || !c->enabled || !c->object().shown()) continue;
+        if (!c->started_) {
+            c->started_ = true;
+            engine_.guarded(c, [c] { c->onStart(); });
+        }
+        engine_.guarded(c, [c] { c->onFrame(); });
+    }
+}
+
+void Scene::lateFrame(float dt) {
+    if (dirty_) rebuildLists();
+    VirtualCamera* best = nullptr;
+    for (VirtualCamera* v : vcams_) {
+        if (!v->valid()) continue;
+        if (v->priority != v->seenPriority_) {
+            if (v->priority > v->seenPriority_) v->raisedAt_ = ++raiseCounter_;
+            v->seenPriority_ = v->priority;
+        }
+        if (!v->enabled || !v->object().shown()) continue;
+        engine_.guarded(v, [&] { v->track(dt); });
+        // Highest priority drives the view; a tie goes to the one raised last.
+        if (!best || v->priority > best->priority || (v->priority == best->priority && v->raisedAt_ > best->raisedAt_))
+            best = v;
+    }
+    for (Camera* cam : cameras_) {
+        if (!cam->valid() || !cam->enabled || !cam->object().shown()) continue;
+        if (!cam->useVirtualCameras || !best) {
+            cam->viewPosition = cam->object().position();
+            cam->viewSize = cam->orthoSize;
+            cam->placed_ = true;
+            continue;
+        }
+        const Vec2 target = best->object().position();
+        if (!cam->placed_) {
+            cam->viewPosition = target;
+            cam->viewSize = best->orthoSize;
+            cam->placed_ = true;
+        } else if (cam->drivingSlot_ != best->slot()) {
+            cam->blendFrom_ = cam->viewPosition;
+            cam->blendFromSize_ = cam->viewSize;
+            cam->blendLeft_ = cam->blendTime;
+        }
+        cam->drivingSlot_ = best->slot();
+        cam->driving_ = best;
+        if (cam->blendLeft_ > 0) {
+            cam->blendLeft_ = std::max(0.f, cam->blendLeft_ - dt);
+            float t = cam->blendTime > 0 ? 1 - cam->blendLeft_ / cam->blendTime : 1;
+            t = t * t * (3 - 2 * t);  // ease in and out
+            cam->viewPosition = lerp(cam->blendFrom_, target, t);
+            cam->viewSize = lerpf(cam->blendFromSize_, best->orthoSize, t);
+        } else {
+            cam->viewPosition = target;
+            cam->viewSize = best->orthoSize;
+        }
+        cam->object().setPosition(cam->viewPosition);
+    }
+}
+
+void Scene::sweep(double now) {
+    if (!timed_.empty()) {
+        std::vector<Timed> keep;
+        auto due = timed_;
+        timed_.clear();
+        for (auto& t : due) {
+            if (t.at > now + 1e-9) {
+                keep.push_back(t);
+                continue;
+            }
+            Tracked* target = lookupTracked(t.slot, t.gen);
+            if (!target) continue;
+            if (t.isObject) destroy(static_cast<Object*>(static_cast<Node*>(target)), 0);
+            else destroy(static_cast<Component*>(target), 0);
+        }
+        for (auto& t : timed_) keep.push_back(t);
+        timed_ = std::move(keep);
+    }
+    if (!anyDead_) return;
+    anyDead_ = false;
+    // Components destroyed on their own leave their object.
+    for (Component* dead : deadComponents_) {
+        auto& list = dead->object().components_;
+        for (auto it = list.begin(); it != list.end(); ++it)
+            if (it->get() == dead) {
+                list.erase(it);
+                break;
+            }
+    }
+    deadComponents_.clear();
+    // Destroyed objects go, children before parents.
+    std::vector<Object*> doomed;
+    for (auto& o : owned_)
+        if (o->destroyed_) doomed.push_back(o.get());
+    std::sort(doomed.begin(), doomed.end(), [](Object* a, Object* b) {
+        auto depth = [](Object* o) { int d = 0; for (Node* p = o->parent(); p; p = p->parent()) ++d; return d; };
+        return depth(a) > depth(b);
+    });
+    for (Object* o : doomed) freeObject(o);
+    dirty_ = true;
+}
+
+void Scene::freeObject(Object* o) {
+    for (auto it = owned_.begin(); it != owned_.end(); ++it)
+        if (it->get() == o) {
+            auto keep = std::move(*it);
+            owned_.erase(it);
+            keep.reset();
+            return;
+        }
+}
+
+void Scene::quit() {
+    if (dirty_) rebuildLists();
+    for (Component* c : components_)
+        if (c->valid()) engine_.guarded(c, [c] { c->onQuit(); });
+}
+
+std::vector<Object*> Scene::survivors() const {
+    std::vector<Object*> out;
+    for (auto& o : owned_)
+        if (!o->parent() && o->surviveLoads && !o->destroyed()) out.push_back(o.get());
+    return out;
+}
+
+std::vector<std::unique_ptr<Object>> Scene::detachForTransfer(Object* o) {
+    std::vector<Object*> family{o};
+    for (size_t i = 0; i < family.size(); ++i)
+        for (Node* c : family[i]->children()) family.push_back(static_cast<Object*>(c));
+    std::vector<std::unique_ptr<Object>> out;
+    for (Object* f : family)
+        for (auto it = owned_.begin(); it != owned_.end(); ++it)
+            if (it->get() == f) {
+                out.push_back(std::move(*it));
+                owned_.erase(it);
+                break;
+            }
+    dirty_ = true;
+    return out;
+}
+
+void Scene::adopt(std::vector<std::unique_ptr<Object>> family) {
+    for (auto& o : family) {
+        o->scene_ = this;
+        owned_.push_back(std::move(o));
+    }
+    dirty_ = true;
+}
+
+}  // namespace rt

@@ -1,0 +1,530 @@
+#include "runtime/scene_file.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "runtime/engine.h"
+#include "runtime/object.h"
+#include "runtime/scene.h"
+
+namespace rt {
+
+namespace fs = std::filesystem;
+
+// ---- JSON files ------------------------------------------------------------------------
+
+bool parseJsonText(const std::string& text, const std::string& file, json& out, std::string& error) {
+    try {
+        out = json::parse(text);
+        return true;
+    } catch (const json::parse_error& e) {
+        // Line and column of the byte where the reader gave up.
+        size_t line = 1, column = 1;
+        const size_t end = std::min<size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
+        for (size_t i = 0; i < end; ++i) {
+            if (text[i] == '\n') {
+                ++line;
+                column = 1;
+            } else {
+                ++column;
+            }
+        }
+        std::string what = e.what();
+        if (auto p = what.find("syntax error"); p != std::string::npos) what = what.substr(p);
+        error = file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": malformed JSON: " + what;
+        return false;
+    }
+}
+
+bool readJsonFile(const std::string& file, json& out, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = file + ": cannot be read";
+        return false;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return parseJsonText(ss.str(), file, out, error);
+}
+
+// ---- Normal form -----------------------------------------------------------------------
+
+namespace {
+
+// Shorthand keys of an object for the engine's own components.
+const std::map<std::string, std::string>& shorthands() {
+    static const std::map<std::string, std::string> m = {
+        {"body", "Body"},          {"box", "BoxCollider"},      {"circle", "CircleCollider"},
+        {"sprite", "Sprite"},      {"animator", "Animator"},    {"particles", "ParticleEffect"},
+        {"vcam", "VirtualCamera"}, {"camera", "Camera"},        {"blur", "BlurEffect"},
+        {"path", "PathWalker"},    {"canvas", "Canvas"},        {"image", "Image"},
+        {"panel", "Panel"},        {"text", "Text"},            {"button", "Button"},
+        {"audio", "AudioSource"},
+    };
+    return m;
+}
+
+const std::set<std::string>& objectKeys() {
+    static const std::set<std::string> k = {"name",     "tag",      "layer",        "shown",    "position",
+                                            "rotation", "angles",   "scale",        "children", "components",
+                                            "template", "overrides", "surviveLoads", "comment",  "$instance"};
+    return k;
+}
+
+// Shorthands become entries of "components", so merging sees one list.
+json normalise(const json& o) {
+    if (!o.is_object()) return o;
+    json out = json::object();
+    json comps = json::array();
+    for (auto& [k, v] : o.items()) {
+        if (auto s = shorthands().find(k); s != shorthands().end()) {
+            json c = v.is_object() ? v : json::object();
+            json entry = json::object();
+            entry["type"] = s->second;
+            for (auto& [fk, fv] : c.items()) entry[fk] = fv;
+            comps.push_back(entry);
+        } else if (k == "components") {
+            if (v.is_array())
+                for (auto& c : v) comps.push_back(c);
+            else
+                out["components"] = v;  // reported when built
+        } else {
+            out[k] = v;
+        }
+    }
+    if (!out.contains("components")) out["components"] = comps;
+    return out;
+}
+
+json* childByPath(json& o, const std::string& path) {
+    json* at = &o;
+    std::stringstream ss(path);
+    std::string part;
+    while (std::getline(ss, part, '/')) {
+        if (!at->contains("children") || !(*at)["children"].is_array()) return nullptr;
+        json* next = nullptr;
+        for (auto& c : (*at)["children"])
+            if (c.is_object() && c.value("name", "") == part) {
+                next = &c;
+                break;
+            }
+        if (!next) return nullptr;
+        at = next;
+    }
+    return at;
+}
+
+void mergeInto(json& base, const json& over, std::vector<std::string>& errors, const std::string& where);
+
+void mergeComponents(json& base, const json& over) {
+    if (!base.contains("components") || !base["components"].is_array()) base["components"] = json::array();
+    std::map<std::string, int> seen;
+    for (auto& c : over) {
+        if (!c.is_object()) {
+            base["components"].push_back(c);
+            continue;
+        }
+        const std::string type = c.value("type", "");
+        const int nth = seen[type]++;
+        int count = 0;
+        json* match = nullptr;
+        for (auto& b : base["components"])
+            if (b.is_object() && b.value("type", "") == type && count++ == nth) {
+                match = &b;
+                break;
+            }
+        if (match)
+            for (auto& [k, v] : c.items()) (*match)[k] = v;
+        else
+            base["components"].push_back(c);
+    }
+}
+
+void mergeInto(json& base, const json& over, std::vector<std::string>& errors, const std::string& where) {
+    for (auto& [k, v] : over.items()) {
+        if (k == "template") continue;
+        if (k == "components") {
+            if (v.is_array()) mergeComponents(base, v);
+        } else if (k == "children") {
+            if (!base.contains("children")) base["children"] = json::array();
+            if (v.is_array())
+                for (auto& c : v) base["children"].push_back(c);
+        } else if (k == "overrides") {
+            if (!v.is_object()) {
+                errors.push_back(where + ": \"overrides\" must map child paths to objects");
+                continue;
+            }
+            for (auto& [path, part] : v.items()) {
+                json* child = childByPath(base, path);
+                if (!child) {
+                    errors.push_back(where + ": override of '" + path + "': the template has no such child");
+                    continue;
+                }
+                mergeInto(*child, normalise(part), errors, where);
+            }
+        } else {
+            base[k] = v;
+        }
+    }
+}
+
+}  // namespace
+
+// ---- Building --------------------------------------------------------------------------
+
+class SceneLoader::Builder : public FieldReader {
+public:
+    Builder(SceneLoader& loader, Scene& scene, std::string file, std::vector<std::string>& errors)
+        : loader_(loader), scene_(scene), file_(std::move(file)), errors_(errors) {}
+
+    // Applies templates all the way down.
+    json expand(const json& raw, const std::string& where) {
+        json o = normalise(raw);
+        if (!o.is_object()) return o;
+        if (o.contains("template")) {
+            if (!o["template"].is_string()) {
+                errors_.push_back(where + ": \"template\" must be a file name");
+            } else {
+                auto tpl = loader_.templateFile(o["template"].get<std::string>(), errors_);
+                if (tpl) {
+                    json base = tpl->data;
+                    mergeInto(base, o, errors_, where);
+                    base["$instance"] = true;
+                    o = base;
+                }
+            }
+        }
+        if (o.contains("children") && o["children"].is_array())
+            for (auto& c : o["children"]) c = expand(c, where);
+        return o;
+    }
+
+    Object* build(const json& o, Object* parent, Object* instanceRoot) {
+        const std::string name = o.is_object() ? o.value("name", std::string("Object")) : "Object";
+        Object* obj = scene_.create(name, parent);
+        objectPath_ = obj->path();
+        if (!o.is_object()) {
+            problem("expected an object");
+            return obj;
+        }
+        if (o.value("$instance", false)) instanceRoot = obj;
+        roots_[obj] = instanceRoot;
+        for (auto& [k, v] : o.items())
+            if (!objectKeys().count(k)) problem("unknown key \"" + k + "\"");
+        readNode(o, *obj);
+        if (o.contains("components")) {
+            if (!o["components"].is_array()) problem("\"components\" must be a list");
+            else
+                for (auto& c : o["components"]) addComponent(c, *obj);
+        }
+        if (o.contains("children")) {
+            if (!o["children"].is_array()) {
+                problem("\"children\" must be a list");
+            } else {
+                for (auto& c : o["children"]) build(c, obj, instanceRoot);
+                objectPath_ = obj->path();
+            }
+        }
+        return obj;
+    }
+
+    void applyShared(const json& shared) {
+        std::vector<json> entries;
+        std::function<void(const json&)> collect = [&](const json& e) {
+            if (e.is_string()) {
+                json data;
+                std::string err;
+                if (!readJsonFile(loader_.resolvePath(e.get<std::string>()), data, err)) {
+                    errors_.push_back(file_ + ": shared fields: " + err);
+                    return;
+                }
+                collect(data);
+            } else if (e.is_array()) {
+                for (auto& x : e) collect(x);
+            } else if (e.is_object()) {
+                entries.push_back(e);
+            }
+        };
+        collect(shared);
+        for (auto& [c, explicitFields] : explicit_) {
+            const TypeInfo& info = c->type();
+            for (auto& e : entries) {
+                if (e.contains("types")) {
+                    bool match = false;
+                    for (auto& t : e["types"])
+                        if (t.is_string() && t.get<std::string>() == info.name) match = true;
+                    if (!match) continue;
+                }
+                if (!e.contains("fields") || !e["fields"].is_object()) continue;
+                for (auto& [fname, value] : e["fields"].items()) {
+                    const FieldInfo* f = info.field(fname);
+                    if (!f || explicitFields.count(fname)) continue;
+                    objectPath_ = c->object().path();
+                    fieldPlace_ = info.name + "." + fname;
+                    current_ = c;
+                    f->read(*c, value, *this);
+                    explicitFields.insert(fname);
+                }
+            }
+        }
+    }
+
+    // References resolve once every object exists.
+    void resolve() {
+        for (auto& p : pending_) {
+            Object* from = p.from;
+            Object* target = nullptr;
+            if (p.path == "." || p.path.rfind("./", 0) == 0) {
+                Object* root = roots_.count(from) ? roots_[from] : nullptr;
+                if (!root) root = from;
+                target = p.path == "." ? root : root->child(p.path.substr(2));
+            } else {
+                target = scene_.findByPath(p.path);
+            }
+            if (!target) {
+                errors_.push_back(file_ + ": object '" + p.objectPath + "': " + p.field + ": no object '" + p.path + "'");
+                continue;
+            }
+            Tracked* t = p.pick(*target);
+            if (!t) {
+                errors_.push_back(file_ + ": object '" + p.objectPath + "': " + p.field + ": object '" + p.path +
+                                  "' has no " + p.kind);
+                continue;
+            }
+            p.ref->setTarget(t);
+        }
+        pending_.clear();
+    }
+
+    const std::vector<Component*>& created() const { return created_; }
+
+    // FieldReader
+    void error(const std::string& message) override {
+        errors_.push_back(file_ + ": object '" + objectPath_ + "': " + fieldPlace_ + ": " + message);
+    }
+    int layerIndex(const std::string& name) override { return scene_.engine().settings().layer(name); }
+    void reference(RefBase& ref, const std::string& path, std::function<Tracked*(Object&)> pick,
+                   const std::string& kind) override {
+        pending_.push_back({&ref, path, std::move(pick), kind, &current_->object(), objectPath_, fieldPlace_});
+    }
+    TemplateRef templateFile(const std::string& file) override {
+        TemplateRef t;
+        t.file = file;
+        t.tpl = loader_.templateFile(file, errors_);
+        return t;
+    }
+
+private:
+    void problem(const std::string& message) { errors_.push_back(file_ + ": object '" + objectPath_ + "': " + message); }
+
+    bool vec2(const json& j, Vec2& out) {
+        if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return false;
+        out = {j[0].get<float>(), j[1].get<float>()};
+        return true;
+    }
+
+    void readNode(const json& o, Object& obj) {
+        if (o.contains("tag")) {
+            if (o["tag"].is_string()) obj.tag = o["tag"].get<std::string>();
+            else problem("\"tag\" must be a string");
+        }
+        if (o.contains("layer")) {
+            const int l = o["layer"].is_string() ? layerIndex(o["layer"].get<std::string>()) : -1;
+            if (l < 0) problem("unknown layer " + o["layer"].dump());
+            else obj.layer = l;
+        }
+        if (o.contains("shown")) {
+            if (o["shown"].is_boolean()) obj.setShown(o["shown"].get<bool>());
+            else problem("\"shown\" must be true or false");
+        }
+        if (o.contains("surviveLoads")) obj.surviveLoads = o["surviveLoads"].is_boolean() && o["surviveLoads"].get<bool>();
+        Vec2 v;
+        if (o.contains("position")) {
+            if (vec2(o["position"], v)) obj.setLocalPosition(v);
+            else problem("\"position\" must be [x, y]");
+        }
+        if (o.contains("scale")) {
+            if (vec2(o["scale"], v)) obj.setLocalScale(v);
+            else problem("\"scale\" must be [x, y]");
+        }
+        if (o.contains("rotation")) {
+            if (o["rotation"].is_number()) obj.setLocalRotation(o["rotation"].get<float>());
+            else problem("\"rotation\" must be a number of degrees");
+        }
+        if (o.contains("angles")) {
+            const json& a = o["angles"];
+            if (a.is_array() && a.size() == 3 && a[0].is_number() && a[1].is_number() && a[2].is_number())
+                obj.setEulerAngles({a[0].get<float>(), a[1].get<float>(), a[2].get<float>()});
+            else
+                problem("\"angles\" must be [x, y, z] in degrees");
+        }
+    }
+
+    void addComponent(const json& c, Object& obj) {
+        if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+            problem("a component needs a \"type\"");
+            return;
+        }
+        const std::string type = c["type"].get<std::string>();
+        const TypeInfo* info = Registry::get().find(type);
+        if (!info) {
+            problem("unknown component '" + type + "'");
+            return;
+        }
+        Component* comp = obj.add(info->create());
+        for (auto& f : info->fields)
+            if (f.ref) f.ref(*comp)->bind(comp, f.name.c_str());
+        current_ = comp;
+        auto& explicitFields = explicit_.emplace_back(comp, std::set<std::string>{}).second;
+        for (auto& [k, v] : c.items()) {
+            if (k == "type" || k == "comment") continue;
+            fieldPlace_ = type + "." + k;
+            if (k == "enabled") {
+                if (v.is_boolean()) comp->enabled = v.get<bool>();
+                else error("expected true or false");
+                continue;
+            }
+            const FieldInfo* f = info->field(k);
+            if (!f) {
+                error("unknown field");
+                continue;
+            }
+            f->read(*comp, v, *this);
+            explicitFields.insert(k);
+        }
+        fieldPlace_.clear();
+        created_.push_back(comp);
+    }
+
+    struct PendingRef {
+        RefBase* ref;
+        std::string path;
+        std::function<Tracked*(Object&)> pick;
+        std::string kind;
+        Object* from;
+        std::string objectPath, field;
+    };
+    SceneLoader& loader_;
+    Scene& scene_;
+    std::string file_;
+    std::vector<std::string>& errors_;
+    std::string objectPath_, fieldPlace_;
+    Component* current_ = nullptr;
+    std::vector<PendingRef> pending_;
+    std::vector<Component*> created_;
+    std::vector<std::pair<Component*, std::set<std::string>>> explicit_;
+    std::map<Object*, Object*> roots_;
+};
+
+// ---- Loader ----------------------------------------------------------------------------
+
+SceneLoader::SceneLoader(Engine& engine) : engine_(engine) {}
+
+std::string SceneLoader::resolvePath(const std::string& file) const {
+    if (fs::path(file).is_absolute() || fs::exists(file)) return file;
+    return (fs::path(engine_.options().levelsDir) / file).string();
+}
+
+std::shared_ptr<const ObjectTemplate> SceneLoader::templateFile(const std::string& file,
+                                                               std::vector<std::string>& errors) {
+    if (auto it = templates_.find(file); it != templates_.end()) return it->second;
+    for (auto& f : templateStack_)
+        if (f == file) {
+            std::string chain;
+            for (auto& s : templateStack_) chain += s + " -> ";
+            errors.push_back(file + ": template cycle: " + chain + file);
+            return nullptr;
+        }
+    json data;
+    std::string err;
+    if (!readJsonFile(resolvePath(file), data, err)) {
+        errors.push_back(err);
+        return nullptr;
+    }
+    if (!data.is_object()) {
+        errors.push_back(file + ": a template is one object");
+        return nullptr;
+    }
+    templateStack_.push_back(file);
+    // Expansion needs a builder for its nested templates only; no objects are made here.
+    Scene scratch(engine_, file, -1);
+    Builder b(*this, scratch, file, errors);
+    json expanded = b.expand(data, file);
+    templateStack_.pop_back();
+    expanded.erase("$instance");
+    auto tpl = std::make_shared<ObjectTemplate>(ObjectTemplate{file, std::move(expanded)});
+    templates_[file] = tpl;
+    return tpl;
+}
+
+std::unique_ptr<Scene> SceneLoader::load(const std::string& file, int buildIndex, std::vector<std::string>& errors) {
+    const size_t before = errors.size();
+    json data;
+    std::string err;
+    if (!readJsonFile(resolvePath(file), data, err)) {
+        errors.push_back(err);
+        return nullptr;
+    }
+    if (!data.is_object() || !data.contains("objects") || !data["objects"].is_array()) {
+        errors.push_back(file + ": a scene file is an object with a list \"objects\"");
+        return nullptr;
+    }
+    for (auto& [k, v] : data.items())
+        if (k != "objects" && k != "shared" && k != "comment" && k != "$schema")
+            errors.push_back(file + ": unknown key \"" + k + "\"");
+    auto scene = std::make_unique<Scene>(engine_, file, buildIndex);
+    Builder b(*this, *scene, file, errors);
+    for (auto& o : data["objects"]) b.build(b.expand(o, file), nullptr, nullptr);
+    if (data.contains("shared")) b.applyShared(data["shared"]);
+    b.resolve();
+    if (errors.size() != before) return nullptr;
+    scene->createComponents(b.created());
+    return scene;
+}
+
+Object* SceneLoader::instantiate(Scene& scene, const ObjectTemplate& tpl, Object* parent, std::vector<std::string>& errors) {
+    Builder b(*this, scene, tpl.file, errors);
+    json data = tpl.data;
+    data["$instance"] = true;
+    Object* root = b.build(data, parent, nullptr);
+    b.resolve();
+    scene.createComponents(b.created());
+    return root;
+}
+
+std::vector<std::string> SceneLoader::check(const std::string& file) {
+    std::vector<std::string> errors;
+    load(file, -1, errors);
+    return errors;
+}
+
+// ---- Schema ----------------------------------------------------------------------------
+
+json componentSchema() {
+    json defs = json::object();
+    json anyOf = json::array();
+    for (auto& [name, info] : Registry::get().all()) {
+        json props = json::object();
+        props["type"] = {{"const", name}};
+        props["enabled"] = {{"type", "boolean"}, {"default", true}};
+        for (auto& f : info.fields) {
+            json s = f.schema;
+            if (!f.defaultValue.is_null()) s["default"] = f.defaultValue;
+            props[f.name] = s;
+        }
+        json ops = json::array();
+        for (auto& op : info.ops) ops.push_back(op.arg.empty() ? op.name : op.name + "(" + op.arg + ")");
+        json def = {{"type", "object"}, {"properties", props}, {"required", {"type"}}, {"additionalProperties", false}};
+        if (!info.doc.empty()) def["description"] = info.doc;
+        if (!ops.empty()) def["x-operations"] = ops;
+        defs[name] = def;
+        anyOf.push_back({{"$ref", "#/$defs/" + name}});
+    }
+    return {{"$schema", "https://json-schema.org/draft/2020-12/schema"},
+            {"title", "Quad Rescue components"},
+            {"$defs", defs},
+            {"anyOf", anyOf}};
+}
+
+}  // namespace rt

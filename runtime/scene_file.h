@@ -1,0 +1,52 @@
+#pragma once
+// Scene files: JSON objects with their node, tag, layer and components; templates with
+// overrides; references by object path; fields shared by many components. Every problem is
+// reported with its file and place, never a crash.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/fields.h"
+
+namespace rt {
+
+class Engine;
+class Scene;
+class Object;
+
+// A template with its own templates and overrides already applied.
+struct ObjectTemplate {
+    std::string file;
+    json data;
+};
+
+class SceneLoader {
+public:
+    explicit SceneLoader(Engine& engine);
+
+    // Reads, expands and builds a scene file; on any error returns null and lists them all.
+    std::unique_ptr<Scene> load(const std::string& file, int buildIndex, std::vector<std::string>& errors);
+    // Builds a copy of a template into a scene; problems are listed, the copy is still made.
+    Object* instantiate(Scene& scene, const ObjectTemplate& tpl, Object* parent, std::vector<std::string>& errors);
+    // Every problem of a scene file, as `./quads check` prints them.
+    std::vector<std::string> check(const std::string& file);
+
+    std::shared_ptr<const ObjectTemplate> templateFile(const std::string& file, std::vector<std::string>& errors);
+    std::string resolvePath(const std::string& file) const;
+
+private:
+    class Builder;
+    Engine& engine_;
+    std::map<std::string, std::shared_ptr<const ObjectTemplate>> templates_;
+    std::vector<std::string> templateStack_;  // for template cycles
+};
+
+// Reads a JSON file; a malformed one gives "file:line:column: message".
+bool readJsonFile(const std::string& file, json& out, std::string& error);
+bool parseJsonText(const std::string& text, const std::string& file, json& out, std::string& error);
+
+// The JSON Schema of every component with its fields.
+json componentSchema();
+
+}  // namespace rt

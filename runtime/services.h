@@ -1,0 +1,68 @@
+#pragma once
+// Small services of the engine: the debug log with its level-data faults, integer
+// preferences, and a seedable random integer.
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace rt {
+
+class Log {
+public:
+    void write(const std::string& line);
+    // A level-data fault, logged once for its place (scene, object, component, field).
+    void fault(const std::string& place, const std::string& detail);
+    std::vector<std::string> take();  // the lines since the last take
+    const std::vector<std::string>& all() const { return all_; }
+    bool echo = false;  // also print to standard error
+    int faults() const { return static_cast<int>(faultPlaces_.size()); }
+    const std::set<std::string>& faultPlaces() const { return faultPlaces_; }
+
+private:
+    std::vector<std::string> pending_, all_;
+    std::set<std::string> faultPlaces_;
+};
+
+// Integer preferences in one file, written to a new file and renamed over the old one, so
+// a crash never leaves half a file. An unreadable file counts as empty and is reported once.
+class Prefs {
+public:
+    Prefs() = default;  // in memory only
+    explicit Prefs(std::string file, Log* log = nullptr);
+
+    int getInt(const std::string& key, int fallback = 0) const;
+    void setInt(const std::string& key, int value);
+    bool hasKey(const std::string& key) const { return values_.count(key) > 0; }
+    void deleteKey(const std::string& key);
+    void deleteAll();
+    bool save();  // writes now; setInt saves too
+    const std::map<std::string, int>& values() const { return values_; }
+    const std::string& file() const { return file_; }
+
+    // The text of a preferences file, and its reading (false when it is not one).
+    static std::string format(const std::map<std::string, int>& values);
+    static bool parse(const std::string& text, std::map<std::string, int>& out, std::string* error);
+
+private:
+    std::string file_;
+    Log* log_ = nullptr;
+    std::map<std::string, int> values_;
+    bool reportedWriteFailure_ = false;
+};
+
+// Uniform integers from a seed, the same on every machine.
+class Random {
+public:
+    explicit Random(uint64_t seed = 1) { reseed(seed); }
+    void reseed(uint64_t seed);
+    uint64_t next();
+    // From min (inclusive) to max (exclusive); min when the range is empty.
+    int range(int min, int max);
+
+private:
+    uint64_t state_[2]{};
+};
+
+}  // namespace rt

@@ -1,0 +1,135 @@
+#include "runtime/settings.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "runtime/scene_file.h"
+
+namespace rt {
+
+int Settings::layer(const std::string& name) const {
+    for (int i = 0; i < 32; ++i)
+        if (!layers[i].empty() && layers[i] == name) return i;
+    return -1;
+}
+
+Settings Settings::defaults() {
+    Settings s;
+    s.layers[0] = "Default";
+    s.collides.fill(0xFFFFFFFFu);
+    return s;
+}
+
+bool isWebAddress(const std::string& a) {
+    const bool https = a.rfind("https://", 0) == 0, http = a.rfind("http://", 0) == 0;
+    if (!https && !http) return false;
+    const size_t hostStart = https ? 8 : 7;
+    if (a.size() <= hostStart || a[hostStart] == '/' || a.size() > 2048) return false;
+    for (unsigned char c : a)
+        if (c <= 0x20 || c == 0x7f || c == '"' || c == '\'' || c == '`' || c == '\\') return false;
+    return true;
+}
+
+std::optional<std::string> Settings::allowedAddress(const std::string& nameOrAddress) const {
+    if (auto it = links.find(nameOrAddress); it != links.end())
+        return isWebAddress(it->second) ? std::optional(it->second) : std::nullopt;
+    for (auto& [name, address] : links)
+        if (address == nameOrAddress && isWebAddress(address)) return address;
+    return std::nullopt;
+}
+
+Settings parseSettings(const std::string& text, const std::string& file, std::string* error) {
+    Settings s = Settings::defaults();
+    json j;
+    std::string err;
+    auto fail = [&](const std::string& m) {
+        if (error) *error = file + ": " + m;
+        return Settings::defaults();
+    };
+    if (!parseJsonText(text, file, j, err)) {
+        if (error) *error = err;
+        return Settings::defaults();
+    }
+    if (!j.is_object()) return fail("project settings are one object");
+    try {
+        for (auto& [k, v] : j.items()) {
+            if (k == "fixedStep") {
+                const float step = v.get<float>();
+                if (!(step >= 0.001f && step <= 0.1f)) return fail("\"fixedStep\" must be between 0.001 and 0.1 seconds");
+                s.fixedStep = step;
+            } else if (k == "gravity") {
+                if (!v.is_array() || v.size() != 2) return fail("\"gravity\" must be [x, y]");
+                s.gravity = {v[0].get<float>(), v[1].get<float>()};
+            } else if (k == "queriesHitTriggers") {
+                s.queriesHitTriggers = v.get<bool>();
+            } else if (k == "referenceResolution") {
+                if (!v.is_array() || v.size() != 2) return fail("\"referenceResolution\" must be [width, height]");
+                s.referenceResolution = {v[0].get<float>(), v[1].get<float>()};
+                if (s.referenceResolution.x < 1 || s.referenceResolution.y < 1)
+                    return fail("\"referenceResolution\" must be positive");
+            } else if (k == "layers") {
+                if (!v.is_array() || v.size() > 32) return fail("\"layers\" must be a list of at most 32 names");
+                s.layers = {};
+                for (size_t i = 0; i < v.size(); ++i) s.layers[i] = v[i].get<std::string>();
+            } else if (k == "collisions") {
+                // {"LayerA": ["LayerB", ...]}: pairs that do NOT collide are listed under "ignore".
+                if (!v.is_object()) return fail("\"collisions\" must be an object");
+                for (auto& [mode, pairs] : v.items()) {
+                    if (mode != "ignore") return fail("\"collisions\" takes only \"ignore\"");
+                    for (auto& p : pairs) {
+                        if (!p.is_array() || p.size() != 2) return fail("each ignored pair is [layer, layer]");
+                        const int a = s.layer(p[0].get<std::string>()), b = s.layer(p[1].get<std::string>());
+                        if (a < 0 || b < 0) return fail("unknown layer in " + p.dump());
+                        s.collides[a] &= ~(1u << b);
+                        s.collides[b] &= ~(1u << a);
+                    }
+                }
+            } else if (k == "scenes") {
+                if (!v.is_object()) return fail("\"scenes\" maps build indices to scene files");
+                for (auto& [index, f] : v.items()) {
+                    size_t used = 0;
+                    int i = -1;
+                    try {
+                        i = std::stoi(index, &used);
+                    } catch (const std::exception&) {
+                        used = 0;
+                    }
+                    if (used != index.size() || i < 0 || i > 999) return fail("scene index \"" + index + "\" is not a build index");
+                    if (!f.is_string() || f.get<std::string>().empty()) return fail("scene " + index + " needs a file name");
+                    s.scenes[i] = f.get<std::string>();
+                }
+            } else if (k == "links") {
+                if (!v.is_object()) return fail("\"links\" maps names to web addresses");
+                for (auto& [name, address] : v.items()) {
+                    if (!address.is_string() || !isWebAddress(address.get<std::string>()))
+                        return fail("link \"" + name + "\" is not an http or https address");
+                    s.links[name] = address.get<std::string>();
+                }
+            } else if (k == "velocityIterations") {
+                s.velocityIterations = v.get<int>();
+            } else if (k == "positionIterations") {
+                s.positionIterations = v.get<int>();
+            } else if (k != "comment") {
+                return fail("unknown setting \"" + k + "\"");
+            }
+        }
+    } catch (const json::exception& e) {
+        return fail(std::string("wrong kind of value: ") + e.what());
+    }
+    if (s.layer("Default") < 0 && s.layers[0].empty()) s.layers[0] = "Default";
+    if (error) error->clear();
+    return s;
+}
+
+Settings loadSettings(const std::string& file, std::string* error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        if (error) *error = file + ": cannot be read";
+        return Settings::defaults();
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return parseSettings(ss.str(), file, error);
+}
+
+}  // namespace rt

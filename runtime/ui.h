@@ -1,0 +1,121 @@
+#pragma once
+// Screen-space UI: canvases laid out in the reference resolution, panels, images, text labels
+// and buttons whose events call public operations of components.
+#include <string>
+#include <vector>
+
+#include "runtime/component.h"
+#include "runtime/fields.h"
+
+namespace rt {
+
+// A UI element's place: `size` in reference pixels, its node's local position in pixels from
+// the anchor point of its parent's rectangle (0,0 bottom left, 1,1 top right).
+class Widget : public Component {
+public:
+    Vec2 size{100, 100};
+    Vec2 anchor{0.5f, 0.5f};
+
+    struct Rect {
+        Vec2 centre, size;
+        bool contains(Vec2 p) const {
+            return std::abs(p.x - centre.x) <= size.x * 0.5f && std::abs(p.y - centre.y) <= size.y * 0.5f;
+        }
+    };
+    // In reference pixels, origin bottom left of the canvas.
+    Rect rect() const;
+};
+
+// The root of a UI tree; its rectangle is the reference resolution.
+class Canvas : public Component {
+    RT_COMPONENT(Canvas)
+public:
+    int order = 0;  // higher canvases draw on top and take pointers first
+    static void declare(Declare<Canvas>& d);
+};
+
+class Image : public Widget {
+    RT_COMPONENT(Image)
+public:
+    Color color;
+    std::string shape = "box";  // box, circle, triangle, or a named look for the front-end
+    std::string texture;
+    static void declare(Declare<Image>& d);
+};
+
+class Panel : public Widget {
+    RT_COMPONENT(Panel)
+public:
+    Color color{0, 0, 0, 0.6f};
+    static void declare(Declare<Panel>& d);
+};
+
+class Text : public Widget {
+    RT_COMPONENT(Text)
+public:
+    std::string text;
+    float fontSize = 36;
+    Color color;
+    std::string align = "center";  // left, center or right
+    static void declare(Declare<Text>& d);
+    void setText(const std::string& t) { text = t; }
+};
+
+// One bound call: an operation of a component on an object, with an optional argument.
+struct Call {
+    Ref<Component> target;
+    std::string component;
+    std::string op;
+    json arg;
+    void invoke() const;
+};
+
+template <>
+struct FieldKind<std::vector<Call>> {
+    static json schema();
+    static void read(const json& j, std::vector<Call>& v, FieldReader& r);
+    static json write(const std::vector<Call>& v);
+};
+
+class Button : public Widget {
+    RT_COMPONENT(Button)
+public:
+    bool interactable = true;
+    Color color;
+    Color pressedColor{0.75f, 0.75f, 0.75f, 1};
+    Color disabledColor{0.5f, 0.5f, 0.5f, 0.5f};
+    std::string shape = "box";
+    std::string icon;  // a named look for the front-end: right, left, jump, pause, swap...
+    std::vector<Call> onClick, onDown, onUp;
+    static void declare(Declare<Button>& d);
+
+    bool pressed() const { return !pointers_.empty(); }
+    void setInteractable(bool on) { interactable = on; }
+
+private:
+    friend class Ui;
+    std::vector<int> pointers_;
+};
+
+// Pointer routing: which button a pointer pressed, and the events that follow.
+class Ui {
+public:
+    // By position (reference pixels) or straight on a button (the runner's scripts).
+    void pointerDown(int pointer, Vec2 at, Scene& scene);
+    void pointerDown(int pointer, Button& button);
+    void pointerUp(int pointer, Vec2 at, Scene& scene);
+    void pointerUp(int pointer);
+    void click(Button& button);
+    // The topmost shown, interactable button under a point.
+    Button* hit(Vec2 at, Scene& scene) const;
+    void clear() { down_.clear(); }
+
+private:
+    struct Down {
+        int pointer;
+        uint32_t slot, gen;
+    };
+    std::vector<Down> down_;
+};
+
+}  // namespace rt
