@@ -45,12 +45,14 @@ public:
     virtual void onStart() {}
     virtual void onFrame() {}
     virtual void onStep() {}
-    virtual void onContactBegin(const Contact&) {}
-    virtual void onContactContinue(const Contact&) {}
-    virtual void onContactEnd(const Contact&) {}
-    virtual void onTriggerEnter(const Contact&) {}
-    virtual void onTriggerStay(const Contact&) {}
-    virtual void onTriggerExit(const Contact&) {}
+    // (The defaults note that they were not overridden, so the engine stops calling them.)
+    virtual void onContactBegin(const Contact&) { unheard_ |= 1u; }
+    virtual void onContactContinue(const Contact&) { unheard_ |= 2u; }
+    virtual void onContactEnd(const Contact&) { unheard_ |= 4u; }
+    virtual void onTriggerEnter(const Contact&) { unheard_ |= 8u; }
+    virtual void onTriggerStay(const Contact&) { unheard_ |= 16u; }
+    virtual void onTriggerExit(const Contact&) { unheard_ |= 32u; }
+    bool hears(unsigned callback) const { return !(unheard_ & callback); }
     virtual void onQuit() {}
 
     // Timed sequences. Starting one runs its first step at once; many may run side by side.
@@ -72,6 +74,7 @@ private:
     friend class Engine;
     Object* object_ = nullptr;
     bool started_ = false;
+    unsigned unheard_ = 0;
 };
 
 }  // namespace rt

@@ -67,7 +67,9 @@ public:
     Ref(T* p) { set(p); }  // NOLINT: a plain pointer is a reference
     void set(T* p) { setTarget(p); }
     Ref& operator=(T* p) { set(p); return *this; }
-    T* get() const { return dynamic_cast<T*>(target()); }
+    // Targets are typed when set (the loader picks a T, set() takes a T*), and a reused slot
+    // has a new generation, so the cast cannot meet another type.
+    T* get() const { return static_cast<T*>(target()); }
     T* operator->() const {
         T* p = get();
         if (!p) missing();

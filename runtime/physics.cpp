@@ -290,7 +290,11 @@ void PhysicsWorld::syncBeforeStep(const std::vector<Body*>& bodies, const std::v
     for (Collider* c : colliders) {
         Object& o = c->object();
         const bool want = c->enabled && o.shown() && !o.destroyed();
-        Body* attach = c->attachedBody();
+        if (c->attachVersion_ != topology_) {
+            c->attach_ = c->attachedBody();
+            c->attachVersion_ = topology_;
+        }
+        Body* attach = c->attach_;
         if (c->fixture_ && (c->dirty_ || !want || c->body_ != attach ||
                             (attach && c->fixture_->GetBody() != attach->b2()))) {
             c->fixture_->GetBody()->DestroyFixture(c->fixture_);

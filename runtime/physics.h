@@ -92,6 +92,7 @@ public:
     const std::string& tag() const;
     // The body this collider moves with (its own object's, or an ancestor's); null when fixed.
     Body* attachedBody() const;
+    Body* bodyForContacts() const { return body_; }  // the body the collider is built on
     // Changes that rebuild the collider in the world.
     void setTrigger(bool t) { isTrigger = t; dirty_ = true; }
     void setEnabled(bool e) { enabled = e; }
@@ -109,6 +110,8 @@ protected:
     bool dirty_ = true;
     bool wasTrigger_ = false;
     uint32_t serial_ = 0;
+    uint64_t attachVersion_ = 0;  // the world's topology version when body_ was last found
+    Body* attach_ = nullptr;
     PhysicsWorld* world_ = nullptr;
 };
 
@@ -167,6 +170,8 @@ public:
 
     uint32_t enrol(Collider* c);
     void withdraw(Collider* c);
+    // Bumped when objects, parents or bodies change, so colliders look for their body again.
+    void topologyChanged() { ++topology_; }
 
 private:
     class Filter;
@@ -175,6 +180,7 @@ private:
     std::unique_ptr<Filter> filter_;
     std::unordered_map<uint32_t, Collider*> colliders_;
     uint32_t nextSerial_ = 1;
+    uint64_t topology_ = 1;
     std::vector<Pair> touching_;
 };
 

@@ -126,6 +126,7 @@ void Scene::rebuildLists() {
             else if (auto* cam = dynamic_cast<Camera*>(c.get())) cameras_.push_back(cam);
         }
     }
+    physics_->topologyChanged();
     dirty_ = false;
 }
 
@@ -174,11 +175,12 @@ void deliver(Engine& engine, Collider* self, Collider* other, bool trigger, Phas
     Object& own = self->object();
     if (!own.shown() && phase != Phase::End) return;
     Contact contact{other, self};
+    const unsigned bit = (trigger ? 8u : 1u) << static_cast<unsigned>(phase);
     auto tell = [&](Object& o) {
         if (!o.shown() || o.destroyed()) return;
         for (auto& cp : o.components()) {
             Component* c = cp.get();
-            if (!c->valid()) continue;
+            if (!c->valid() || !c->hears(bit)) continue;
             engine.guarded(c, [&] {
                 if (trigger) {
                     if (phase == Phase::Begin) c->onTriggerEnter(contact);
@@ -194,7 +196,7 @@ void deliver(Engine& engine, Collider* self, Collider* other, bool trigger, Phas
     };
     tell(own);
     // The body's object hears the contacts of colliders on its children.
-    if (Body* b = self->attachedBody(); b && &b->object() != &own) tell(b->object());
+    if (Body* b = self->bodyForContacts(); b && &b->object() != &own) tell(b->object());
 }
 
 }  // namespace
