@@ -1,0 +1,49 @@
+#pragma once
+// A small harness for tests: an engine on a scene file, frames at 60 a second, and lookups.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "runtime/engine.h"
+#include "runtime/scene_file.h"
+
+namespace test {
+
+struct Game {
+    rt::Engine engine;
+
+    explicit Game(const std::string& file, rt::EngineOptions options = {}) : engine(std::move(options)) {
+        loaded = engine.loadFile(file);
+        if (!loaded)
+            for (auto& l : engine.log().all()) ADD_FAILURE() << l;
+    }
+    bool loaded = false;
+
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) engine.frame(1.0 / 60);
+    }
+    void seconds(double s) { frames(static_cast<int>(s * 60 + 0.5)); }
+
+    rt::Object* obj(const std::string& path) {
+        rt::Object* o = engine.scene()->findByPath(path);
+        EXPECT_NE(o, nullptr) << "no object " << path;
+        return o;
+    }
+    template <class T>
+    T* get(const std::string& path) {
+        rt::Object* o = obj(path);
+        T* t = o ? o->get<T>() : nullptr;
+        EXPECT_NE(t, nullptr) << "no " << T::kTypeName << " on " << path;
+        return t;
+    }
+};
+
+// Writes a scene file for a test and returns its path.
+inline std::string writeFile(const std::string& name, const std::string& text) {
+    const std::string path = ::testing::TempDir() + name;
+    std::ofstream(path) << text;
+    return path;
+}
+
+}  // namespace test
