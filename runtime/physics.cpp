@@ -407,6 +407,26 @@ PhysicsWorld::Events PhysicsWorld::contacts(const std::vector<Body*>& bodies) {
     std::sort(now.begin(), now.end());
     now.erase(std::unique(now.begin(), now.end()), now.end());
 
+    // A pair whose body changed type keeps going while its colliders still overlap: Box2D
+    // drops the contact (and, between two bodies of which neither is dynamic, never makes it
+    // again), and a new one only touches a step later.
+    std::vector<Pair> kept;
+    for (const Pair& p : touching_) {
+        if (std::binary_search(now.begin(), now.end(), p)) continue;
+        Collider* a = collider(p.a);
+        Collider* b = collider(p.b);
+        if (!a || !b || !a->fixture_ || !b->fixture_) continue;
+        b2Body* ba = a->fixture_->GetBody();
+        b2Body* bb = b->fixture_->GetBody();
+        if (!ba->IsEnabled() || !bb->IsEnabled()) continue;
+        if (b2TestOverlap(a->fixture_->GetShape(), 0, b->fixture_->GetShape(), 0, ba->GetTransform(), bb->GetTransform()))
+            kept.push_back(p);
+    }
+    if (!kept.empty()) {
+        now.insert(now.end(), kept.begin(), kept.end());
+        std::sort(now.begin(), now.end());
+    }
+
     Events ev;
     std::set_difference(now.begin(), now.end(), touching_.begin(), touching_.end(), std::back_inserter(ev.begins));
     std::set_intersection(now.begin(), now.end(), touching_.begin(), touching_.end(), std::back_inserter(ev.continues));

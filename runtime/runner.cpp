@@ -35,6 +35,7 @@ bool parseTimeline(const std::string& text, const std::string& file, std::vector
             error = where + "expected an object";
             return false;
         }
+        if (e.size() == 1 && e.contains("comment")) continue;
         TimelineEvent ev;
         if (!e.contains("at") || !e["at"].is_number() || !std::isfinite(e["at"].get<double>()) || e["at"].get<double>() < 0) {
             error = where + "needs \"at\": seconds of game time, not negative";

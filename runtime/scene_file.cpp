@@ -186,7 +186,10 @@ public:
             if (!o["template"].is_string()) {
                 errors_.push_back(where + ": \"template\" must be a file name");
             } else {
-                auto tpl = loader_.templateFile(o["template"].get<std::string>(), errors_);
+                std::vector<std::string> problems;
+                const std::string name = o["template"].get<std::string>();
+                auto tpl = loader_.templateFile(name, problems);
+                for (auto& p : problems) errors_.push_back(where + ": template '" + name + "': " + p);
                 if (tpl) {
                     json base = tpl->data;
                     mergeInto(base, o, errors_, where);
@@ -311,7 +314,9 @@ public:
     TemplateRef templateFile(const std::string& file) override {
         TemplateRef t;
         t.file = file;
-        t.tpl = loader_.templateFile(file, errors_);
+        std::vector<std::string> problems;
+        t.tpl = loader_.templateFile(file, problems);
+        for (auto& p : problems) error("template '" + file + "': " + p);
         return t;
     }
 
@@ -448,10 +453,16 @@ std::shared_ptr<const ObjectTemplate> SceneLoader::templateFile(const std::strin
     }
     templateStack_.push_back(file);
     // Expansion needs a builder for its nested templates only; no objects are made here.
+    const size_t before = errors.size();
     Scene scratch(engine_, file, -1);
     Builder b(*this, scratch, file, errors);
     json expanded = b.expand(data, file);
     templateStack_.pop_back();
+    if (errors.size() != before) {
+        // A broken template (a cycle, a missing part) is never handed out half-made.
+        templates_[file] = nullptr;
+        return nullptr;
+    }
     expanded.erase("$instance");
     auto tpl = std::make_shared<ObjectTemplate>(ObjectTemplate{file, std::move(expanded)});
     templates_[file] = tpl;

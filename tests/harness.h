@@ -2,10 +2,12 @@
 // A small harness for tests: an engine on a scene file, frames at 60 a second, and lookups.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "runtime/engine.h"
+#include "runtime/graphics.h"
 #include "runtime/scene_file.h"
 
 namespace test {

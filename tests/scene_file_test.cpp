@@ -1,0 +1,101 @@
+// Bad scene data gets a clear error that names its place, never a crash.
+#include "harness.h"
+#include "runtime/runner.h"
+
+namespace {
+
+struct BadScene {
+    const char* name;
+    const char* text;
+    const char* expected;  // a piece of the one error it must give
+};
+
+TEST(SceneFiles, EachKindOfBadSceneGetsItsClearError) {
+    const std::string cycle = ::testing::TempDir() + "cycle-a.json";
+    test::writeFile("cycle-a.json", R"({"name": "A", "template": ")" + ::testing::TempDir() + R"(cycle-b.json"})");
+    test::writeFile("cycle-b.json", R"({"name": "B", "children": [{"template": ")" + cycle + R"("}]})");
+    const std::string cycleScene = R"({"objects": [{"template": ")" + cycle + R"("}]})";
+    const BadScene cases[] = {
+        {"malformed JSON", "{\"objects\": [\n  {\"name\": \"A\",,}\n]}", ":2:16: malformed JSON"},
+        {"not a scene", R"([1, 2])", "a scene file is an object with a list \"objects\""},
+        {"unknown component", R"({"objects": [{"name": "A", "components": [{"type": "Wobbler"}]}]})",
+         "object 'A': unknown component 'Wobbler'"},
+        {"unknown field", R"({"objects": [{"name": "A", "body": {"mass": 3}}]})", "object 'A': Body.mass: unknown field"},
+        {"wrong kind", R"({"objects": [{"name": "A", "sprite": {"size": "big"}}]})", "object 'A': Sprite.size: expected [x, y]"},
+        {"wrong kind of colour", R"({"objects": [{"name": "A", "sprite": {"color": "#12"}}]})", "Sprite.color: expected a colour"},
+        {"missing reference",
+         R"({"objects": [{"name": "Cam", "children": [{"name": "V", "vcam": {"follow": "Nobody/Here"}}]}]})",
+         "object 'Cam/V': VirtualCamera.follow: no object 'Nobody/Here'"},
+        {"reference to the wrong kind", R"({"objects": [{"name": "A"}, {"name": "B", "vcam": {"follow": "A"}},
+           {"name": "C", "button": {"onClick": [{"on": "A", "call": "Body.nothing"}]}}]})",
+         "Button.onClick: Body has no operation 'nothing'"},
+        {"unknown layer", R"({"objects": [{"name": "A", "layer": "Lava"}]})", "object 'A': unknown layer \"Lava\""},
+        {"unknown object key", R"({"objects": [{"name": "A", "colour": "red"}]})", "object 'A': unknown key \"colour\""},
+        {"missing template", R"({"objects": [{"template": "templates/none.json"}]})", "templates/none.json: cannot be read"},
+        {"template cycle", cycleScene.c_str(), "template cycle"},
+    };
+    for (const auto& c : cases) {
+        const std::string file = test::writeFile("bad.json", c.text);
+        rt::Engine engine;
+        rt::SceneLoader loader(engine);
+        const auto errors = loader.check(file);
+        ASSERT_FALSE(errors.empty()) << c.name;
+        bool found = false;
+        for (auto& e : errors) found = found || e.find(c.expected) != std::string::npos;
+        EXPECT_TRUE(found) << c.name << ": got " << errors.front();
+        EXPECT_NE(errors.front().find("bad.json"), std::string::npos) << c.name << ": names its file";
+        EXPECT_FALSE(engine.loadFile(file)) << c.name << ": a bad scene is never half-built";
+    }
+}
+
+TEST(SceneFiles, TemplatesTakeOverridesAndSharedFieldsFillWhatIsUnset) {
+    test::writeFile("lamp.json", R"({"name": "Lamp", "sprite": {"color": "#ff0000"},
+      "children": [{"name": "Bulb", "sprite": {"size": [1, 1]}}]})");
+    const std::string lamp = ::testing::TempDir() + "lamp.json";
+    const std::string text = R"({
+      "shared": [{"types": ["VirtualCamera"], "fields": {"follow": "Target", "priority": 7}}],
+      "objects": [
+        {"name": "Target"},
+        {"template": ")" + lamp + R"(", "name": "Left", "overrides": {"Bulb": {"sprite": {"size": [2, 3]}}}},
+        {"name": "Cam1", "vcam": {}},
+        {"name": "Cam2", "vcam": {"priority": 1}}
+      ]})";
+    test::Game g(test::writeFile("shared.json", text));
+    ASSERT_TRUE(g.loaded);
+    EXPECT_EQ(g.get<rt::Sprite>("Left")->color, (rt::Color{1, 0, 0, 1}));
+    EXPECT_EQ(g.get<rt::Sprite>("Left/Bulb")->size, (rt::Vec2{2, 3}));
+    EXPECT_EQ(g.get<rt::VirtualCamera>("Cam1")->follow.get(), g.obj("Target"));
+    EXPECT_EQ(g.get<rt::VirtualCamera>("Cam1")->priority, 7);
+    EXPECT_EQ(g.get<rt::VirtualCamera>("Cam2")->priority, 1) << "a value of its own wins";
+}
+
+TEST(SceneFiles, EveryShippedSceneFileChecksClean) {
+    for (auto& entry : std::filesystem::directory_iterator(std::string(QUADS_SOURCE_DIR) + "/levels")) {
+        if (entry.path().extension() != ".json" || entry.path().filename() == "project.json") continue;
+        rt::Engine engine;
+        rt::SceneLoader loader(engine);
+        const auto errors = loader.check(entry.path().string());
+        EXPECT_TRUE(errors.empty()) << entry.path().filename() << ": " << (errors.empty() ? "" : errors.front());
+    }
+}
+
+TEST(Runner, TheSameSceneScriptAndSeedPrintTheSameBytes) {
+    const std::string script = std::string(QUADS_SOURCE_DIR) + "/tests/scripts/test_scene.json";
+    auto run = [&] {
+        rt::RunOptions o;
+        o.scene = "test.json";
+        o.seconds = 12;
+        o.script = script;
+        std::ostringstream out, err;
+        EXPECT_EQ(rt::runSim(o, out, err), 0) << err.str();
+        return out.str();
+    };
+    const std::string first = run();
+    EXPECT_EQ(first, run());
+    // The script runs, brakes, jumps, pauses, collects and reaches a narration point.
+    EXPECT_NE(first.find("\"Canvas/pause\":{\"shown\":true"), std::string::npos);
+    EXPECT_NE(first.find("These shiny"), std::string::npos);
+    EXPECT_GE(std::count(first.begin(), first.end(), '\n'), 5);
+}
+
+}  // namespace
