@@ -25,6 +25,9 @@ public:
 
     rt::Object& obj(const std::string& path) {
         rt::Object* o = engine.scene()->findByPath(path);
+        // A quad that rides on another is found by its name, wherever it hangs.
+        for (rt::Object* c : engine.scene()->objects())
+            if (!o && c->name == path && !c->destroyed()) o = c;
         if (!o) throw std::runtime_error("no object " + path);
         return *o;
     }
