@@ -184,3 +184,98 @@ TEST(Lives, QuadIsNeverLeftHidden) {
 }
 
 }  // namespace
+
+namespace {
+
+// The departures other devices ask for, through a spike's own `lose`.
+TEST(Lives, Departures) {
+    using quads::EffectAt;
+    using quads::LossSpec;
+    using quads::SwapOnRespawn;
+    struct Case {
+        const char* what;
+        const char* lives;
+        std::function<LossSpec(quads::Spikes&, std::vector<std::string>&)> spec;
+        std::function<void(Level&, const std::vector<std::string>&)> check;  // after the respawn
+    };
+    const Case cases[] = {
+        {"water: visible while it sinks, splash where it is", "3",
+         [](quads::Spikes& s, auto&) {
+             return LossSpec{.quads = {{s.quad0, s.body0, s.checkpoint1}}, .delay = 1, .sinkDelay = 0.5,
+                             .effectAt = EffectAt::Quad, .vibrateFallbackMs = 100};
+         },
+         [](Level& l, auto&) {
+             EXPECT_EQ(l.engine.device().vibrations, std::vector<int>{100});
+             EXPECT_EQ(l.lives(), "2");
+         }},
+        {"shown directly while the panel is up", "0",
+         [](quads::Spikes& s, auto&) {
+             return LossSpec{.quads = {{s.quad0, s.body0, s.checkpoint1}}, .swap = SwapOnRespawn::RestoreOrShow};
+         },
+         [](Level& l, auto&) {
+             EXPECT_TRUE(l.failed());
+             EXPECT_TRUE(l.shown("UI/swap"));
+         }},
+        {"hooks: after the swap step, then after the put-back", "3",
+         [](quads::Spikes& s, std::vector<std::string>& seen) {
+             auto& red = s.quad0;
+             return LossSpec{.quads = {{red, s.body0, s.checkpoint1}},
+                             .afterSwap = [&seen, red] { seen.push_back(red->shownSelf() ? "swap: shown" : "swap: hidden"); },
+                             .afterPutBack = [&seen, red] { seen.push_back(red->shownSelf() ? "put: shown" : "put: hidden"); }};
+         },
+         [](Level&, const std::vector<std::string>& seen) {
+             EXPECT_EQ(seen, (std::vector<std::string>{"swap: hidden", "put: shown"}));
+         }},
+        {"a rider is moved, never hidden", "3",
+         [](quads::Spikes& s, auto&) {
+             s.checkpoint2.set(s.scene().findByName("checkpoint2"));  // plain Spikes has only the first
+             return LossSpec{.quads = {{s.quad0, s.body0, s.checkpoint1}, {s.quad1, s.body1, s.checkpoint2, {}, false}}};
+         },
+         [](Level& l, auto&) {
+             // The orange quad parks at checkpoint2 and pushes it a little.
+             EXPECT_NEAR(l.obj("Violet").position().x, l.obj("checkpoint2").position().x, 1.0f);
+             EXPECT_EQ(l.lives(), "2");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Level level(kScene);
+        level.get<rt::Text>("UI/lives").text = c.lives;
+        auto& spikes = level.get<quads::Spikes>("Spikes");
+        std::vector<std::string> seen;
+        LossSpec spec = c.spec(spikes, seen);
+        const double delay = spec.sinkDelay + spec.delay;
+        const double sink = spec.sinkDelay;
+        spikes.lose(std::move(spec));
+        if (sink > 0) {
+            level.run(sink - 0.1);
+            EXPECT_TRUE(level.shown("Red"));
+            EXPECT_EQ(level.engine.scene()->findByName("LossEffect"), nullptr);
+            level.run(0.2);
+            rt::Object* effect = level.engine.scene()->findByName("LossEffect");
+            ASSERT_NE(effect, nullptr);
+            EXPECT_NEAR(effect->position().x, level.obj("Red").position().x, 1e-3f);
+        }
+        EXPECT_FALSE(level.shown("Red"));
+        EXPECT_TRUE(level.shown("Violet"));
+        level.run(delay - sink + 2 * fixture::kFrame);
+        EXPECT_TRUE(level.shown("Red"));
+        EXPECT_TRUE(level.at("Red", "checkpoint1"));
+        c.check(level, seen);
+    }
+}
+
+// A hook that belongs to a device which is gone does not run; the quad still comes back.
+TEST(Lives, HooksOfADestroyedDeviceDoNotRun) {
+    Level level(kScene);
+    auto& spikes = level.get<quads::Spikes>("Spikes");
+    bool ran = false;
+    spikes.lose({.quads = {{spikes.quad0, spikes.body0, spikes.checkpoint1}}, .afterPutBack = [&ran] { ran = true; }});
+    level.run(0.5);
+    level.engine.scene()->destroy(&level.obj("Spikes"));
+    level.run(1.5);
+    EXPECT_TRUE(level.shown("Red"));
+    EXPECT_FALSE(ran);
+}
+
+}  // namespace

@@ -76,9 +76,9 @@ struct LostQuad {
     rt::Ref<rt::Object> object = {};  // hidden at the loss, shown at the respawn
     rt::Ref<rt::Body> body = {};      // static when the loss fails the level; dynamic at the respawn
     Place checkpoint = {};            // put back at its full position
-    Place moved = {};            // what is moved there, when not `object` (a position node, a sprite)
-    bool hide = true;            // false: a rider, moved and made dynamic but never hidden or shown
-    bool detach = false;         // detached from any parent before it is moved
+    Place moved = {};                 // what is moved there, when not `object` (a position node, a sprite)
+    bool hide = true;                 // false: a rider, moved and made dynamic but never hidden or shown
+    bool detach = false;              // detached from any parent before it is moved
 };
 
 enum class EffectAt {
@@ -95,29 +95,28 @@ enum class SwapOnRespawn {
 
 // The fields a lethal device shares with every other, copied for one loss.
 struct LossKit {
-    rt::TemplateRef effect = {};       // the loss effect
-    rt::Ref<rt::AudioSource> a = {};   // the loss sound
-    rt::Ref<rt::Animator> anim = {};   // the loss animation, flag "play"
-    rt::Ref<rt::Text> t = {};          // the lives counter
+    rt::TemplateRef effect = {};      // the loss effect
+    rt::Ref<rt::AudioSource> a = {};  // the loss sound
+    rt::Ref<rt::Animator> anim = {};  // the loss animation, flag "play"
+    rt::Ref<rt::Text> t = {};         // the lives counter
     FailureScreen screen = {};
 };
 
 struct LossSpec {
-    std::vector<LostQuad> quads = {};  // the first is "the lost quad": effect, static on failure
-    double delay = 1.5;           // seconds from the vanishing to the respawn
-    double sinkDelay = 0;         // seconds from the loss to the vanishing; the quad stays visible
+    std::vector<LostQuad> quads = {};          // the first is "the lost quad": effect, static on failure
+    double delay = 1.5;                        // seconds from the vanishing to the respawn
+    double sinkDelay = 0;                      // seconds from the loss to the vanishing; the quad stays visible
     EffectAt effectAt = EffectAt::Device;
-    rt::Vec2 devicePosition = {};      // for EffectAt::Device (LethalDevice::lose fills it)
-    bool staticOnFailure = true;  // the first quad's body becomes static when the level fails
-    int vibrateMs = 100;          // on a device with a vibrator
-    int vibrateFallbackMs = 50;   // on one that reports none
+    rt::Vec2 devicePosition = {};              // for EffectAt::Device (LethalDevice::lose fills it)
+    bool staticOnFailure = true;               // the first quad's body becomes static when the level fails
+    int vibrateMs = 100;                       // on a device with a vibrator
+    int vibrateFallbackMs = 50;                // on one that reports none
     SwapOnRespawn swap = SwapOnRespawn::Restore;
-    std::vector<Place> riders = {};    // detached from any parent right before the quads are put back
-    std::function<void()> afterSwap = {};     // right after the respawn's swap-control step
-    std::function<void()> afterPutBack = {};  // right after the quads are put back
-    // The hooks run only while this is still there (they usually capture it).
-    rt::Ref<rt::Component> device = {};
-    LossKit kit = {};                  // LethalDevice::lose fills it from its fields
+    std::vector<Place> riders = {};            // detached from any parent right before the quads are put back
+    std::function<void()> afterSwap = {};      // right after the respawn's swap-control step
+    std::function<void()> afterPutBack = {};   // right after the quads are put back
+    rt::Ref<rt::Component> device = {};        // the hooks run only while it is there; empty: always
+    LossKit kit = {};                          // LethalDevice::lose fills it from its fields
 };
 
 // The loss and its respawn as one timed sequence; start it on the component that should own it.
