@@ -98,3 +98,109 @@ TEST(IntroStory, EndingShowsLoadingBeforeTheSceneChanges) {
     e.frame(kFrame);
     EXPECT_EQ(e.buildIndex(), 4);
 }
+
+// ---- Dialogue boxes --------------------------------------------------------------------
+
+namespace {
+
+struct Boxes {
+    rt::Engine e;
+    Boxes() {
+        EXPECT_TRUE(e.loadFile(kBoxes));
+        e.frame(kFrame);
+    }
+    rt::Component& component(const std::string& object, const char* type) {
+        for (auto& c : e.scene()->findByPath(object)->components())
+            if (std::string(c->typeName()) == type) return *c;
+        ADD_FAILURE() << object << " has no " << type;
+        return *e.scene()->findByPath(object)->components().front();
+    }
+    void call(const std::string& object, const char* type, const char* op) { e.call(component(object, type), op); }
+    bool flag(const std::string& box, const char* f) { return e.scene()->findByPath(box)->get<rt::Animator>()->get(f); }
+    // Runs until a sentence is surely typed out.
+    void settle() { frames(e, 40); }
+};
+
+}  // namespace
+
+TEST(QueuedDialogueBox, ShowsTheSpeakerAndOneSentencePerCallThenCloses) {
+    Boxes b;
+    b.call("Talk", "DialougeTrigger", "TriggerDialogue");
+    b.settle();
+    EXPECT_TRUE(b.flag("Canvas/Box", "isopen"));
+    EXPECT_EQ(text(b.e, "Canvas/Box/Name"), "Red");
+    EXPECT_EQ(text(b.e, "Canvas/Box/Sentence"), "Hi");
+    b.call("Boxes", "DilougeManager", "DisplaySentences");
+    b.settle();
+    EXPECT_EQ(text(b.e, "Canvas/Box/Sentence"), "Where am I?");
+    EXPECT_TRUE(b.flag("Canvas/Box", "isopen"));
+    b.call("Boxes", "DilougeManager", "DisplaySentences");
+    EXPECT_FALSE(b.flag("Canvas/Box", "isopen"));
+}
+
+TEST(QueuedDialogueBox, ANewDialogueReplacesWhatIsLeftAndAnEmptyOneClosesAtOnce) {
+    Boxes b;
+    b.call("Talk", "DialougeTrigger", "TriggerDialogue");
+    b.settle();
+    b.call("Silence", "DialougeTrigger", "TriggerDialogue");
+    EXPECT_EQ(text(b.e, "Canvas/Box/Name"), "Nobody");
+    EXPECT_FALSE(b.flag("Canvas/Box", "isopen"));
+    EXPECT_EQ(b.e.scene()->find<quads::DilougeManager>()->sentencesLeft(), 0u) << "the rest of the first dialogue is gone";
+}
+
+// The timed box is open while "IsOpen" is false.
+TEST(TimedDialogueBox, FollowsItsTimetable) {
+    struct Check {
+        double at;  // seconds after the dialogue starts
+        const char* sentence;
+        bool isOpenFlag;
+    };
+    struct Case {
+        const char* name;
+        const char* trigger;
+        double dialog3At;  // < 0: not called
+        std::vector<Check> checks;
+        int faults;
+    };
+    const Case cases[] = {
+        {"two sentences 2 s apart, closed 5 s after the second", "Platform Talk", -1,
+         {{0.5, "One", false}, {1.9, "One", false}, {2.6, "Two", false}, {6.9, "Two", false}, {7.1, "Two", true}},
+         0},
+        {"Dialog3 stops the pending second sentence and closes 5 s after itself", "Platform Talk", 1,
+         {{1.5, "Three", false}, {3, "Three", false}, {5.9, "Three", false}, {6.1, "Three", true}, {8, "Three", true}},
+         0},
+        {"a one-sentence dialogue still closes on time", "Short Talk", -1,
+         {{1, "Only", false}, {2.6, "Only", false}, {7.1, "Only", true}},
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Boxes b;
+        const double start = b.e.time();
+        b.call(c.trigger, "DialougeTrigger1", "TriggerDialogue");
+        bool dialog3Called = false;
+        for (const Check& check : c.checks) {
+            while (b.e.time() < start + check.at) {
+                if (c.dialog3At >= 0 && !dialog3Called && b.e.time() >= start + c.dialog3At) {
+                    b.call("Boxes", "DilougeManager1", "Dialog3");
+                    dialog3Called = true;
+                }
+                b.e.frame(kFrame);
+            }
+            SCOPED_TRACE("at " + std::to_string(check.at) + " s");
+            EXPECT_EQ(text(b.e, "Canvas/Timed/Sentence"), check.sentence);
+            EXPECT_EQ(b.flag("Canvas/Timed", "IsOpen"), check.isOpenFlag);
+        }
+        EXPECT_EQ(b.e.log().faults(), c.faults);
+    }
+}
+
+TEST(TimedDialogueBox, DisplaySentencesLogsOnlyWhenItsListIsEmpty) {
+    Boxes b;
+    auto* box = b.e.scene()->find<quads::DilougeManager1>();
+    b.e.log().take();
+    b.e.call(*box, "DisplaySentences");
+    box->sentences = {"kept"};
+    b.e.call(*box, "DisplaySentences");
+    EXPECT_EQ(b.e.log().take(), std::vector<std::string>{"No sentence left"});
+}
