@@ -1,0 +1,106 @@
+#pragma once
+// The Tris: patrolling enemies that take quads through the shared loss (one implementation, a
+// row per level), the harmless reset area, and the trigger that sets a rotator going.
+#include <vector>
+
+#include "game/flow/lives.h"
+#include "game/platforms/platforms.h"
+
+namespace quads {
+
+// A quad a Tri takes: the tag and the names its level data gives the quad's object and body.
+struct TriSlot {
+    const char* tag;
+    const char* object;
+    const char* body;
+};
+
+struct TriRow {
+    std::vector<TriSlot> slots;  // in the order the tags are tested
+    bool patrols;                // turns at "Left" and "Right" markers
+    bool diesOnSpikes;
+};
+
+class TriFamily : public LethalDevice {
+public:
+    rt::Ref<rt::Body> enemy;
+    float speed = 50;
+    rt::Vec2 pos;  // where the Tri stood when the scene started; it returns there with each quad
+    rt::Ref<rt::Object> quad0, quad1, quad2;
+    rt::Ref<rt::Body> body0, body1, body2;
+    rt::Ref<rt::Node> checkpoint1;
+    rt::Ref<rt::Object> levelfailed;  // not read
+
+    void onStart() override;
+    void onTriggerEnter(const rt::Contact& other) override;
+    void onContactBegin(const rt::Contact& other) override;
+
+protected:
+    explicit TriFamily(const TriRow& row) : row_(row) {}
+    template <class C>
+    static void declareFields(rt::Declare<C>& d, const TriRow& row);
+
+private:
+    const TriRow& row_;
+};
+
+template <class C>
+void TriFamily::declareFields(rt::Declare<C>& d, const TriRow& row) {
+    static constexpr rt::Ref<rt::Object> TriFamily::*objects[] = {&TriFamily::quad0, &TriFamily::quad1, &TriFamily::quad2};
+    static constexpr rt::Ref<rt::Body> TriFamily::*bodies[] = {&TriFamily::body0, &TriFamily::body1, &TriFamily::body2};
+    d.doc("A Tri: a quad that touches it is lost and put back at checkpoint1 1.5 s later.")
+        .field("enemy", &TriFamily::enemy, "the Tri's body")
+        .field("speed", &TriFamily::speed, "patrol factor: velocity is speed × the fixed step")
+        .field("pos", &TriFamily::pos, "the Tri's position when the scene starts");
+    declareEffect(d);
+    for (size_t i = 0; i < row.slots.size(); ++i)
+        d.field(row.slots[i].object, objects[i], "a quad it takes").field(row.slots[i].body, bodies[i], "that quad's body");
+    d.field("checkpoint1", &TriFamily::checkpoint1, "where a lost quad comes back")
+        .field("a", &LethalDevice::a, "the hit sound")
+        .field("anim", &LethalDevice::anim, "the Tri's animation (flag \"play\")")
+        .field("anim1", &FailureFields::anim1, "the level-failed panel's animation (flag \"lvlfailed\")")
+        .field("t", &LethalDevice::t, "the lives counter, shared by every lethal device of the level")
+        .field("levelfailed", &TriFamily::levelfailed, "not read")
+        .field("panel", &FailureFields::panel, "the level-failed panel");
+    declareHud(d);
+    d.field("swap", &FailureFields::swap, "the swap control");
+    declareSwapState(d);
+}
+
+#define QUADS_TRI(Name)                                                          \
+    extern const TriRow k##Name;                                                 \
+    class Name : public TriFamily {                                              \
+        RT_COMPONENT(Name)                                                       \
+    public:                                                                      \
+        Name() : TriFamily(k##Name) {}                                           \
+        static void declare(rt::Declare<Name>& d) { declareFields(d, k##Name); } \
+    };
+QUADS_TRI(Enemy)
+QUADS_TRI(EnemyLv11)
+QUADS_TRI(EnemyLv12)
+#undef QUADS_TRI
+
+// Sends the red or violet quad back to checkpoint1 at no cost.
+class Spawn : public rt::Component {
+    RT_COMPONENT(Spawn)
+public:
+    rt::TemplateRef effect;
+    rt::Ref<rt::Object> redplayer, violetplayer;
+    rt::Ref<rt::Node> checkpoint1;
+    static void declare(rt::Declare<Spawn>& d);
+    void onContactBegin(const rt::Contact& other) override;
+
+private:
+    rt::Sequence back(rt::Ref<rt::Object> quad);
+};
+
+// Sets a rotator going when the red or orange quad passes; nothing stops it again.
+class TriangleCheck : public rt::Component {
+    RT_COMPONENT(TriangleCheck)
+public:
+    rt::Ref<Rotator> r;
+    static void declare(rt::Declare<TriangleCheck>& d);
+    void onTriggerEnter(const rt::Contact& other) override;
+};
+
+}  // namespace quads
