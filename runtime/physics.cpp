@@ -277,8 +277,11 @@ void PhysicsWorld::syncBeforeStep(const std::vector<Body*>& bodies, const std::v
         const Vec2 p = o.position();
         const float a = radians(o.rotation());
         const b2Vec2 bp = bb->GetPosition();
-        if (std::abs(bp.x - p.x) > 1e-5f || std::abs(bp.y - p.y) > 1e-5f || std::abs(bb->GetAngle() - a) > 1e-5f)
+        if (std::abs(bp.x - p.x) > 1e-5f || std::abs(bp.y - p.y) > 1e-5f || std::abs(bb->GetAngle() - a) > 1e-5f) {
             bb->SetTransform(b2v(p), a);
+            // A sleeping body keeps its contacts as they were; one that was moved must have them looked at again.
+            bb->SetAwake(true);
+        }
         if (Node* parent = o.parent()) {
             b->preStepParentPos_ = parent->position();
             b->preStepParentAngle_ = parent->rotation();
