@@ -105,14 +105,8 @@ bool parseTimeline(const std::string& text, const std::string& file, std::vector
 }
 
 bool readTimeline(const std::string& file, std::vector<TimelineEvent>& out, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file + ": cannot be read";
-        return false;
-    }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return parseTimeline(ss.str(), file, out, error);
+    std::string text;
+    return readTextFile(file, text, error) && parseTimeline(text, file, out, error);
 }
 
 int TimelinePlayer::feed(double time) {

@@ -146,17 +146,23 @@ void Scene::startPending() {
     }
 }
 
-void Scene::stepComponents() {
+// Every enabled component on a shown object, in scene-file order, started first if need be.
+template <class F>
+void Scene::eachActive(F&& call) {
     if (dirty_) rebuildLists();
-    const auto list = components_;
+    const auto list = components_;  // components made meanwhile wait for the next pass
     for (Component* c : list) {
         if (!c->valid() || !c->enabled || !c->object().shown()) continue;
         if (!c->started_) {
             c->started_ = true;
             engine_.guarded(c, [c] { c->onStart(); });
         }
-        engine_.guarded(c, [c] { c->onStep(); });
+        engine_.guarded(c, [&] { call(*c); });
     }
+}
+
+void Scene::stepComponents() {
+    eachActive([](Component& c) { c.onStep(); });
 }
 
 void Scene::stepPhysics(float dt) {
@@ -218,16 +224,7 @@ void Scene::dispatch(const PhysicsWorld::Events& ev) {
 }
 
 void Scene::frameComponents() {
-    if (dirty_) rebuildLists();
-    const auto list = components_;
-    for (Component* c : list) {
-        if (!c->valid() || !c->enabled || !c->object().shown()) continue;
-        if (!c->started_) {
-            c->started_ = true;
-            engine_.guarded(c, [c] { c->onStart(); });
-        }
-        engine_.guarded(c, [c] { c->onFrame(); });
-    }
+    eachActive([](Component& c) { c.onFrame(); });
 }
 
 void Scene::lateFrame(float dt) {

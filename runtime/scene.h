@@ -77,6 +77,8 @@ public:
 
 private:
     void rebuildLists();
+    template <class F>
+    void eachActive(F&& call);
     void destroyNow(Object* o);
     void dispatch(const PhysicsWorld::Events& ev);
     void freeObject(Object* o);

@@ -37,15 +37,21 @@ bool parseJsonText(const std::string& text, const std::string& file, json& out, 
     }
 }
 
-bool readJsonFile(const std::string& file, json& out, std::string& error) {
+bool readTextFile(const std::string& file, std::string& out, std::string& error) {
     std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    if (!in || std::filesystem::is_directory(file)) {
         error = file + ": cannot be read";
         return false;
     }
     std::stringstream ss;
     ss << in.rdbuf();
-    return parseJsonText(ss.str(), file, out, error);
+    out = ss.str();
+    return true;
+}
+
+bool readJsonFile(const std::string& file, json& out, std::string& error) {
+    std::string text;
+    return readTextFile(file, text, error) && parseJsonText(text, file, out, error);
 }
 
 // ---- Normal form -----------------------------------------------------------------------

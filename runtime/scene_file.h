@@ -42,6 +42,8 @@ private:
     std::vector<std::string> templateStack_;  // for template cycles
 };
 
+// Reads a whole file; false (and "file: cannot be read") when it cannot.
+bool readTextFile(const std::string& file, std::string& out, std::string& error);
 // Reads a JSON file; a malformed one gives "file:line:column: message".
 bool readJsonFile(const std::string& file, json& out, std::string& error);
 bool parseJsonText(const std::string& text, const std::string& file, json& out, std::string& error);

@@ -166,32 +166,26 @@ void Ui::pointerDown(int pointer, Button& b) {
     fire(b, b.onDown);
 }
 
-void Ui::pointerUp(int pointer, Vec2 at, Scene& scene) {
+Button* Ui::release(int pointer) {
     for (auto it = down_.begin(); it != down_.end(); ++it) {
         if (it->pointer != pointer) continue;
         auto* b = dynamic_cast<Button*>(lookupTracked(it->slot, it->gen));
         down_.erase(it);
-        if (!b) return;
+        if (!b) return nullptr;
         auto& ps = b->pointers_;
         ps.erase(std::remove(ps.begin(), ps.end(), pointer), ps.end());
         fire(*b, b->onUp);
-        if (b->valid() && hit(at, scene) == b && live(*b)) fire(*b, b->onClick);
-        return;
+        return b->valid() ? b : nullptr;
     }
+    return nullptr;
 }
 
-void Ui::pointerUp(int pointer) {
-    for (auto it = down_.begin(); it != down_.end(); ++it) {
-        if (it->pointer != pointer) continue;
-        auto* b = dynamic_cast<Button*>(lookupTracked(it->slot, it->gen));
-        down_.erase(it);
-        if (!b) return;
-        auto& ps = b->pointers_;
-        ps.erase(std::remove(ps.begin(), ps.end(), pointer), ps.end());
-        fire(*b, b->onUp);
-        return;
-    }
+// A click is a release over the button that was pressed.
+void Ui::pointerUp(int pointer, Vec2 at, Scene& scene) {
+    if (Button* b = release(pointer); b && hit(at, scene) == b && live(*b)) fire(*b, b->onClick);
 }
+
+void Ui::pointerUp(int pointer) { release(pointer); }
 
 void Ui::click(Button& b) {
     if (live(b)) fire(b, b.onClick);

@@ -111,6 +111,7 @@ public:
     void clear() { down_.clear(); }
 
 private:
+    Button* release(int pointer);  // fires pointer-up; the button, if it is still there
     struct Down {
         int pointer;
         uint32_t slot, gen;

@@ -223,7 +223,7 @@ TEST(EngineNodes, AttachingKeepsTheWorldPlacementAndRotateAroundMovesOnACircle) 
 }
 
 TEST(EngineScenes, BackgroundLoadReportsProgressAndSurvivorsMoveAcross) {
-    const std::string dir = ::testing::TempDir() + "plan/";
+    const std::string dir = test::tempDir() + "plan/";
     std::filesystem::create_directories(dir);
     std::ofstream(dir + "project.json") << R"({"scenes": {"0": "a.json", "1": "b.json"}})";
     std::ofstream(dir + "a.json") << R"({"objects": [{"name": "Music", "surviveLoads": true,

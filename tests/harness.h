@@ -6,6 +6,8 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "runtime/engine.h"
 #include "runtime/graphics.h"
 #include "runtime/scene_file.h"
@@ -28,7 +30,7 @@ struct Game {
     void seconds(double s) { frames(static_cast<int>(s * 60 + 0.5)); }
 
     rt::Object* obj(const std::string& path) {
-        rt::Object* o = engine.scene()->findByPath(path);
+        rt::Object* o = engine.scene() ? engine.scene()->findByPath(path) : nullptr;
         EXPECT_NE(o, nullptr) << "no object " << path;
         return o;
     }
@@ -41,9 +43,18 @@ struct Game {
     }
 };
 
-// Writes a scene file for a test and returns its path.
+// A folder of this test's own: tests run side by side in separate processes.
+inline std::string tempDir() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string dir = ::testing::TempDir() + "quads-" + std::to_string(::getpid()) + "-" +
+                            (info ? std::string(info->test_suite_name()) + "." + info->name() : "x") + "/";
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+// Writes a file for a test and returns its path.
 inline std::string writeFile(const std::string& name, const std::string& text) {
-    const std::string path = ::testing::TempDir() + name;
+    const std::string path = tempDir() + name;
     std::ofstream(path) << text;
     return path;
 }

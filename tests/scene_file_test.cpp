@@ -11,8 +11,8 @@ struct BadScene {
 };
 
 TEST(SceneFiles, EachKindOfBadSceneGetsItsClearError) {
-    const std::string cycle = ::testing::TempDir() + "cycle-a.json";
-    test::writeFile("cycle-a.json", R"({"name": "A", "template": ")" + ::testing::TempDir() + R"(cycle-b.json"})");
+    const std::string cycle = test::tempDir() + "cycle-a.json";
+    test::writeFile("cycle-a.json", R"({"name": "A", "template": ")" + test::tempDir() + R"(cycle-b.json"})");
     test::writeFile("cycle-b.json", R"({"name": "B", "children": [{"template": ")" + cycle + R"("}]})");
     const std::string cycleScene = R"({"objects": [{"template": ")" + cycle + R"("}]})";
     const BadScene cases[] = {
@@ -51,7 +51,7 @@ TEST(SceneFiles, EachKindOfBadSceneGetsItsClearError) {
 TEST(SceneFiles, TemplatesTakeOverridesAndSharedFieldsFillWhatIsUnset) {
     test::writeFile("lamp.json", R"({"name": "Lamp", "sprite": {"color": "#ff0000"},
       "children": [{"name": "Bulb", "sprite": {"size": [1, 1]}}]})");
-    const std::string lamp = ::testing::TempDir() + "lamp.json";
+    const std::string lamp = test::tempDir() + "lamp.json";
     const std::string text = R"({
       "shared": [{"types": ["VirtualCamera"], "fields": {"follow": "Target", "priority": 7}}],
       "objects": [
