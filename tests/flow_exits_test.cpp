@@ -7,6 +7,13 @@
 
 namespace {
 
+// "Q" + digit; (gcc 12 warns wrongly on "Q" + std::to_string at -O2.)
+std::string named(const char* prefix, size_t i) {
+    std::string s(prefix);
+    s += static_cast<char>('0' + i);
+    return s;
+}
+
 // The HUD and panel an exit switches, the blur, four quads Q0..Q3 with their swap buttons, a
 // visitor whose tag each case sets, and one exit whose fields are wired from its declaration.
 const quads::ExitRow& rowOf(const std::string& type) {
@@ -20,16 +27,16 @@ std::string exitScene(const std::string& type) {
     std::string fields = R"(, "Currentlv": "Canvas/Currentlv", "LvCompleted": "Canvas/LvCompleted")";
     const auto& slots = rowOf(type).slots;
     for (size_t i = 0; i < slots.size(); ++i) {
-        const std::string q = "\"Q" + std::to_string(i) + "\"";
+        const std::string q = "\"" + named("Q", i) + "\"";
         fields += std::string(", \"") + slots[i].body + "\": " + q + ", \"" + slots[i].collider + "\": " + q +
-                  ", \"" + slots[i].button + "\": \"Buttons/B" + std::to_string(i) + "\"";
+                  ", \"" + slots[i].button + "\": \"" + named("Buttons/B", i) + "\"";
         int n = 0;
         for (const char* c : slots[i].circles)
-            if (c) fields += std::string(", \"") + c + "\": \"Q" + std::to_string(i) + "#" + std::to_string(n++) + "\"";
+            if (c) fields += std::string(", \"") + c + "\": \"" + named("Q", i) + "#" + named("", static_cast<size_t>(n++)) + "\"";
     }
     std::string quads;
     for (int i = 0; i < 4; ++i)
-        quads += R"({"name": "Q)" + std::to_string(i) + R"(", "position": [)" + std::to_string(i * 3) +
+        quads += R"({"name": ")" + named("Q", static_cast<size_t>(i)) + R"(", "position": [)" + named("", static_cast<size_t>(i * 3)) +
                  R"(, 5], "body": {"gravityScale": 1}, "box": {}, "components": [{"type": "CircleCollider"}, {"type": "CircleCollider"}, {"type": "CircleCollider"}]},)";
     return R"({"objects": [
       {"name": "Blur", "blur": {"enabled": false}},
@@ -54,7 +61,7 @@ struct ExitRun : flow::Run {
         c.other = v->get<rt::BoxCollider>();
         exit->onContactBegin(c);
     }
-    bool frozen(int q) { return get<rt::Body>("Q" + std::to_string(q))->bodyType() == rt::BodyType::Static; }
+    bool frozen(int q) { return get<rt::Body>(named("Q", q))->bodyType() == rt::BodyType::Static; }
     quads::CountingExit* exit = nullptr;
 };
 
@@ -96,15 +103,15 @@ TEST(CountingExits, AnArrivingQuadIsFrozenLosesItsButtonAndLetsOthersThrough) {
     };
     for (const auto& c : cases) {
         ExitRun g(c.exit);
-        g.get<rt::Body>("Q" + std::to_string(c.slot))->setVelocity({3, 3});
+        g.get<rt::Body>(named("Q", c.slot))->setVelocity({3, 3});
         g.touch(c.tag);
         g.frames(1);
-        auto* body = g.get<rt::Body>("Q" + std::to_string(c.slot));
+        auto* body = g.get<rt::Body>(named("Q", c.slot));
         EXPECT_EQ(body->velocity().x, 0) << c.exit << " " << c.tag;
         EXPECT_EQ(body->getGravityScale(), c.gravity) << c.exit << " " << c.tag;
-        EXPECT_EQ(g.engine.scene()->findByPath("Buttons/B" + std::to_string(c.slot)), nullptr) << c.exit << " button";
+        EXPECT_EQ(g.engine.scene()->findByPath(named("Buttons/B", c.slot)), nullptr) << c.exit << " button";
         int triggers = 0;
-        for (auto* col : g.obj("Q" + std::to_string(c.slot))->getAll<rt::Collider>()) triggers += col->isTrigger;
+        for (auto* col : g.obj(named("Q", c.slot))->getAll<rt::Collider>()) triggers += col->isTrigger;
         EXPECT_EQ(triggers, c.triggers) << c.exit << " " << c.tag;
         EXPECT_FALSE(g.shown("Canvas/LvCompleted")) << "one quad is not the whole team";
     }

@@ -1,6 +1,5 @@
 #include "game/flow/level_select.h"
 
-#include <string>
 #include <utility>
 
 #include "game/flow/loading.h"
@@ -14,10 +13,13 @@ constexpr std::array kButtons{&Level::l1,  &Level::l2,  &Level::l3,  &Level::l4,
                               &Level::l6,  &Level::l7,  &Level::l8,  &Level::l9,  &Level::l10,
                               &Level::l11, &Level::l12, &Level::l13, &Level::l14, &Level::l15};
 
+constexpr std::array kButtonNames{"l1", "l2", "l3", "l4", "l5", "l6", "l7", "l8", "l9", "l10", "l11", "l12", "l13", "l14", "l15"};
+constexpr std::array kLevelOps{"Level1", "Level2",  "Level3",  "Level4",  "Level5",  "Level6",  "Level7", "Level8",
+                               "Level9", "Level10", "Level11", "Level12", "Level13", "Level14", "Level15"};
+
 template <size_t... N>
 void declareLevels(rt::Declare<Level>& d, std::index_sequence<N...>) {
-    static const std::array<std::string, sizeof...(N)> names{("Level" + std::to_string(N + 1))...};
-    (d.op(names[N].c_str(), &Level::LevelN<static_cast<int>(N) + 1>), ...);
+    (d.op(kLevelOps[N], &Level::LevelN<static_cast<int>(N) + 1>), ...);
 }
 }  // namespace
 
@@ -26,12 +28,7 @@ void Level::declare(rt::Declare<Level>& d) {
         .field("scenecontinue", &Level::scenecontinue, "the saved progress, or the index before the chosen level")
         .field("progress", &Level::progress, "background load progress, 0 to 1")
         .field("LoadScreen", &Level::LoadScreen, "the loading screen");
-    static const std::array<std::string, kLevels> names = [] {
-        std::array<std::string, kLevels> n;
-        for (int i = 0; i < kLevels; ++i) n[static_cast<size_t>(i)] = "l" + std::to_string(i + 1);
-        return n;
-    }();
-    for (size_t i = 0; i < kButtons.size(); ++i) d.field(names[i].c_str(), kButtons[i], "a level button");
+    for (size_t i = 0; i < kButtons.size(); ++i) d.field(kButtonNames[i], kButtons[i], "a level button");
     declareLevels(d, std::make_index_sequence<kLevels>{});
     d.op("Test", &Level::Test).op("Levels", &Level::Levels).op("LevelLock", &Level::LevelLock);
 }
