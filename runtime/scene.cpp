@@ -127,32 +127,46 @@ void Scene::rebuildLists() {
         }
     }
     physics_->topologyChanged();
+    unstarted_ = 0;
+    for (Component* c : components_)
+        if (!c->started_) ++unstarted_;
     dirty_ = false;
 }
 
 void Scene::createComponents(const std::vector<Component*>& created) {
-    rebuildLists();
+    dirty_ = true;  // the passes pick them up; a pass under way is not disturbed
+    unstarted_ += created.size();
     for (Component* c : created)
         if (c->valid()) engine_.guarded(c, [c] { c->onCreate(); });
 }
 
 void Scene::startPending() {
     if (dirty_) rebuildLists();
-    const auto list = components_;
-    for (Component* c : list) {
-        if (!c->valid() || c->started_ || !c->enabled || !c->object().shown()) continue;
+    if (unstarted_ == 0) return;
+    size_t waiting = 0;
+    const size_t count = components_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = components_[i];
+        if (!c->valid() || c->started_) continue;
+        if (!c->enabled || !c->object().shown()) {
+            ++waiting;
+            continue;
+        }
         c->started_ = true;
         engine_.guarded(c, [c] { c->onStart(); });
     }
+    unstarted_ = waiting + (components_.size() - count);
 }
 
 // Every enabled component on a shown object, in scene-file order, started first if need be.
 template <class F>
-void Scene::eachActive(F&& call) {
+void Scene::eachActive(unsigned callback, F&& call) {
     if (dirty_) rebuildLists();
-    const auto list = components_;  // components made meanwhile wait for the next pass
-    for (Component* c : list) {
-        if (!c->valid() || !c->enabled || !c->object().shown()) continue;
+    // By index: components made meanwhile are added to the end at the next pass.
+    const size_t count = components_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = components_[i];
+        if (!c->valid() || !c->enabled || (c->started_ && !c->hears(callback)) || !c->object().shown()) continue;
         if (!c->started_) {
             c->started_ = true;
             engine_.guarded(c, [c] { c->onStart(); });
@@ -162,7 +176,7 @@ void Scene::eachActive(F&& call) {
 }
 
 void Scene::stepComponents() {
-    eachActive([](Component& c) { c.onStep(); });
+    eachActive(128u, [](Component& c) { c.onStep(); });
 }
 
 void Scene::stepPhysics(float dt) {
@@ -224,7 +238,7 @@ void Scene::dispatch(const PhysicsWorld::Events& ev) {
 }
 
 void Scene::frameComponents() {
-    eachActive([](Component& c) { c.onFrame(); });
+    eachActive(64u, [](Component& c) { c.onFrame(); });
 }
 
 void Scene::lateFrame(float dt) {

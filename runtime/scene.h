@@ -78,7 +78,7 @@ public:
 private:
     void rebuildLists();
     template <class F>
-    void eachActive(F&& call);
+    void eachActive(unsigned callback, F&& call);
     void destroyNow(Object* o);
     void dispatch(const PhysicsWorld::Events& ev);
     void freeObject(Object* o);
@@ -91,6 +91,7 @@ private:
     std::vector<Object*> order_;  // pre-order: the scene file's order, spawned objects after
     bool dirty_ = true;
     std::vector<Component*> components_;
+    size_t unstarted_ = 0;  // components that may still need their scene start
     std::vector<Body*> bodies_;
     std::vector<Collider*> colliders_;
     std::vector<VirtualCamera*> vcams_;

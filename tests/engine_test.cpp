@@ -269,3 +269,82 @@ TEST(EngineRandom, SameSeedSameNumbersAndEveryValueInRange) {
 }
 
 }  // namespace
+
+namespace {
+
+class Stopper : public rt::Component {
+    RT_COMPONENT(Stopper)
+public:
+    int ticks = 0;
+    static void declare(rt::Declare<Stopper>& d) { d.op("go", &Stopper::go).op("halt", &Stopper::halt); }
+    rt::Sequence go() {
+        for (;;) {
+            ++ticks;
+            co_await rt::nextFrame();
+        }
+    }
+    void halt() { stopAllSequences(); }
+};
+RT_REGISTER(Stopper);
+
+TEST(EngineSequences, AComponentStopsAllOfItsOwnAndNoOneElses) {
+    test::Game g(test::writeFile("stop.json", R"({"objects": [
+      {"name": "A", "components": [{"type": "Stopper"}]}, {"name": "B", "components": [{"type": "Stopper"}]}]})"));
+    auto* a = g.get<Stopper>("A");
+    auto* b = g.get<Stopper>("B");
+    g.engine.call(*a, "go");
+    g.engine.call(*a, "go");
+    g.engine.call(*b, "go");
+    g.frames(3);
+    g.engine.call(*a, "halt");
+    const int aAt = a->ticks, bAt = b->ticks;
+    g.frames(3);
+    EXPECT_EQ(a->ticks, aAt);
+    EXPECT_EQ(b->ticks, bAt + 3);
+}
+
+TEST(EngineDestruction, DestroyAfterADelayLeavesItUntilThenAndReferencesReadMissingAfter) {
+    test::Game g(test::writeFile("destroy.json", R"({"objects": [
+      {"name": "Spark", "children": [{"name": "Child"}]},
+      {"name": "Keeper", "components": [{"type": "Probe", "target": "Spark"}]}]})"));
+    g.engine.scene()->destroy(g.obj("Spark"), 1.0);
+    g.seconds(0.9);
+    EXPECT_TRUE(g.get<Probe>("Keeper")->target);
+    g.seconds(0.2);
+    EXPECT_FALSE(g.get<Probe>("Keeper")->target);
+    EXPECT_EQ(g.engine.scene()->findByPath("Spark/Child"), nullptr);
+}
+
+TEST(EnginePathWalker, OnceStopsAtTheEndLoopStartsOverPingpongComesBack) {
+    struct Case {
+        const char* mode;
+        float afterThreeSeconds;  // x after 1.5 travels of a 2-second path from 0 to 4
+    };
+    for (const Case c : {Case{"once", 4}, Case{"loop", 2}, Case{"pingpong", 2}}) {
+        char text[512];
+        std::snprintf(text, sizeof text, R"({"objects": [{"name": "Saw", "path": {"points": [[0, 0], [2, 0], [4, 0]],
+            "travelTime": 2, "mode": "%s"}}]})", c.mode);
+        test::Game g(test::writeFile("path.json", text));
+        g.seconds(1);
+        EXPECT_NEAR(g.obj("Saw")->position().x, 2, 0.1) << c.mode << " halfway";
+        g.seconds(2);
+        EXPECT_NEAR(g.obj("Saw")->position().x, c.afterThreeSeconds, 0.1) << c.mode;
+    }
+}
+
+TEST(EnginePrefs, SavedValuesSurviveAReopenAndAnUnreadableFileCountsAsEmptyOnce) {
+    const std::string file = test::tempDir() + "prefs.json";
+    {
+        rt::Prefs p(file);
+        p.setInt("SavedScene", 6);
+    }
+    rt::Log log;
+    EXPECT_EQ(rt::Prefs(file, &log).getInt("SavedScene"), 6);
+    std::ofstream(file) << "{\"SavedScene\": ";  // half a file, as an old writer might leave
+    rt::Prefs broken(file, &log);
+    EXPECT_EQ(broken.getInt("SavedScene", -1), -1);
+    EXPECT_EQ(log.all().size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(file + ".new"));
+}
+
+}  // namespace
