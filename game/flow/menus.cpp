@@ -14,7 +14,8 @@ constexpr int kCredits = 19;
 void MainMenu::declare(rt::Declare<MainMenu>& d) {
     d.doc("The main menu: play, credits, quit; keeps the menu music playing.")
         .field("adsloading", &MainMenu::adsloading, "not read")
-        .field("mainmenu", &MainMenu::mainmenu, "not read");
+        .field("mainmenu", &MainMenu::mainmenu, "not read")
+        .field("a", &MainMenu::a, "not read");
     d.op("PlayGame", &MainMenu::PlayGame)
         .op("AdsLoadLevel", &MainMenu::AdsLoadLevel)
         .op("Credits", &MainMenu::Credits)

@@ -1,6 +1,7 @@
 #pragma once
 // The buttons around the levels: the main menu with its quit confirmation and options pages,
 // the privacy links, and the restart/next/menu buttons of the pause menu and the panels.
+#include "game/flow/revive.h"
 #include "runtime/fields.h"
 #include "runtime/graphics.h"
 
@@ -11,6 +12,7 @@ class MainMenu : public rt::Component {
 public:
     rt::Ref<rt::Object> adsloading;
     rt::Ref<rt::Object> mainmenu;
+    rt::Ref<AdManager> a;
     static void declare(rt::Declare<MainMenu>& d);
     // The menu music starts within a step of the menu opening and again whenever it stops.
     void onStep() override;

@@ -2,18 +2,12 @@
 
 #include <algorithm>
 
+#include "game/quads/hud.h"
 #include "runtime/engine.h"
-#include "runtime/graphics.h"
 
 namespace quads {
 
 int savedScene() { return rt::engine().prefs().getInt(kSavedScene, 0); }
-
-void setBlur(bool on) {
-    auto all = rt::engine().scene()->findAll<rt::BlurEffect>();
-    if (all.empty()) rt::raiseMissing("no blur effect in the scene");
-    all.front()->setOn(on);
-}
 
 void completeLevel(int& currentscene, int& prevscene, rt::Ref<rt::Object>* redplayer, rt::Ref<rt::Object>& Currentlv,
                    rt::Ref<rt::Object>& LvCompleted) {

@@ -10,9 +10,6 @@ inline constexpr const char* kSavedScene = "SavedScene";
 // The highest build index of a finished level; 0 when nothing is saved.
 int savedScene();
 
-// The one blur effect of the scene, found even while it is switched off.
-void setBlur(bool on);
-
 // Saves the current level (never lowering what is saved), hides `redplayer` when given,
 // swaps the in-level HUD for the level-complete panel and turns the blur on.
 void completeLevel(int& currentscene, int& prevscene, rt::Ref<rt::Object>* redplayer, rt::Ref<rt::Object>& Currentlv,
