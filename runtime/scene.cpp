@@ -25,7 +25,7 @@ Object* Scene::create(const std::string& name, Object* parent) {
     Object* o = owned_.back().get();
     o->scene_ = this;
     if (parent) o->setParent(parent);
-    dirty_ = true;
+    markDirty();
     return o;
 }
 
@@ -39,20 +39,20 @@ Object* Scene::findByPath(const std::string& path) const {
 }
 
 Object* Scene::findByName(const std::string& name) const {
-    for (Object* o : order_)
+    for (Object* o : objects())
         if (o->name == name && o->shown()) return o;
     return nullptr;
 }
 
 Object* Scene::findByTag(const std::string& tag) const {
-    for (Object* o : order_)
+    for (Object* o : objects())
         if (o->tag == tag && o->shown()) return o;
     return nullptr;
 }
 
 std::vector<Object*> Scene::findAllByTag(const std::string& tag) const {
     std::vector<Object*> out;
-    for (Object* o : order_)
+    for (Object* o : objects())
         if (o->tag == tag && o->shown()) out.push_back(o);
     return out;
 }
@@ -87,7 +87,7 @@ void Scene::destroy(Component* c, double delay) {
     engine_.stopSequences(*c);
     deadComponents_.push_back(c);
     anyDead_ = true;
-    dirty_ = true;
+    markDirty();
 }
 
 void Scene::destroyNow(Object* o) {
@@ -99,10 +99,14 @@ void Scene::destroyNow(Object* o) {
     o->invalidate();
     for (Node* child : o->children()) destroyNow(static_cast<Object*>(child));
     anyDead_ = true;
-    dirty_ = true;
+    markDirty();
 }
 
-void Scene::rebuildLists() {
+// The object order is rebuilt whenever it is read after a change, so finds see spawned
+// objects at once; the component lists only at the start of a pass, so a pass under way is
+// never disturbed.
+void Scene::ensureOrder() const {
+    if (!orderDirty_) return;
     order_.clear();
     std::function<void(Object*)> visit = [&](Object* o) {
         order_.push_back(o);
@@ -110,6 +114,11 @@ void Scene::rebuildLists() {
     };
     for (auto& o : owned_)
         if (!o->parent()) visit(o.get());
+    orderDirty_ = false;
+}
+
+void Scene::rebuildLists() {
+    ensureOrder();
     components_.clear();
     bodies_.clear();
     colliders_.clear();
@@ -134,7 +143,7 @@ void Scene::rebuildLists() {
 }
 
 void Scene::createComponents(const std::vector<Component*>& created) {
-    dirty_ = true;  // the passes pick them up; a pass under way is not disturbed
+    markDirty();  // the passes pick them up; a pass under way is not disturbed
     unstarted_ += created.size();
     for (Component* c : created)
         if (c->valid()) engine_.guarded(c, [c] { c->onCreate(); });
@@ -329,7 +338,7 @@ void Scene::sweep(double now) {
         return depth(a) > depth(b);
     });
     for (Object* o : doomed) freeObject(o);
-    dirty_ = true;
+    markDirty();
 }
 
 void Scene::freeObject(Object* o) {
@@ -367,7 +376,7 @@ std::vector<std::unique_ptr<Object>> Scene::detachForTransfer(Object* o) {
                 owned_.erase(it);
                 break;
             }
-    dirty_ = true;
+    markDirty();
     return out;
 }
 
@@ -376,7 +385,7 @@ void Scene::adopt(std::vector<std::unique_ptr<Object>> family) {
         o->scene_ = this;
         owned_.push_back(std::move(o));
     }
-    dirty_ = true;
+    markDirty();
 }
 
 }  // namespace rt
