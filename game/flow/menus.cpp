@@ -1,5 +1,6 @@
 #include "game/flow/menus.h"
 
+#include "game/audio/music.h"
 #include "game/flow/loading.h"
 #include "runtime/engine.h"
 
@@ -25,13 +26,9 @@ void MainMenu::declare(rt::Declare<MainMenu>& d) {
 void MainMenu::onStep() {
     rt::Object* music = scene().findByTag("Audio");
     if (!music) rt::raiseMissing("no object tagged \"Audio\" (the music)");
-    // Called by name: the music belongs to the audio code, which the menu only asks to play.
-    for (auto& c : music->components())
-        if (c->valid() && std::string(c->typeName()) == "MusicManager") {
-            engine().call(*c, "PlayMusic");
-            return;
-        }
-    rt::raiseMissing("the music object has no MusicManager");
+    auto* manager = music->get<MusicManager>();
+    if (!manager) rt::raiseMissing("the music object has no MusicManager");
+    manager->PlayMusic();
 }
 
 void MainMenu::PlayGame() { engine().loadScene(engine().buildIndex() + 1); }
