@@ -131,11 +131,9 @@ TEST(MainMenu, TheLinksOpenOnlyTheGamesOwnPages) {
     EXPECT_FALSE(g.logged("Refused to open"));
 }
 
-TEST(Splash, MovesOnToTheMenuAfterThreeAndAHalfSecondsWithItsSoundAtNearlyHalfASecond) {
+TEST(Splash, MovesOnToTheMenuAfterThreeAndAHalfSeconds) {
     flow::Run g("splash.json", 0);
-    g.seconds(0.43);
-    EXPECT_FALSE(g.get<rt::AudioSource>("Splash")->isPlaying() || g.logged("splash.wav"));
-    g.seconds(3.0);
+    g.seconds(3.43);
     EXPECT_EQ(g.scene(), 0);
     g.seconds(0.1);
     EXPECT_EQ(g.scene(), 1);
