@@ -107,6 +107,21 @@ TEST(MainMenu, CancelShowsThePanelAtOnceAndClosesTheConfirmationASecondLater) {
     EXPECT_TRUE(g.shown("Menu/Quitscreen"));
 }
 
+TEST(MainMenu, MuteHoldsTheMusicSilentUntilUnmuted) {
+    flow::Run g("menu.json", 1);
+    g.frames(5);
+    auto* music = g.get<rt::AudioSource>("Music");
+    ASSERT_TRUE(music->isPlaying());
+    g.click("Menu/MainMenu/mute");
+    g.seconds(1);
+    EXPECT_FALSE(music->isPlaying()) << "the menu's own music call must not undo the mute";
+    EXPECT_TRUE(g.shown("Menu/MainMenu/mute/mi"));
+    g.click("Menu/MainMenu/mute");
+    g.frames(2);
+    EXPECT_TRUE(music->isPlaying());
+    EXPECT_FALSE(g.shown("Menu/MainMenu/mute/mi"));
+}
+
 TEST(MainMenu, EscapeClosesEveryPageAndTheConfirmationAndNeverQuits) {
     for (const char* page : {"Menu/Options", "Menu/HelpPage", "Menu/PrivacyPage", "Menu/Quitscreen"}) {
         flow::Run g("menu.json", 1);
