@@ -17,7 +17,7 @@ void BM_DrawTestSceneFrame(benchmark::State& state) {
     rt::sdl::Interpolator motion;
     motion.attach(engine);
     for (int i = 0; i < 120; ++i) engine.frame(1.0 / 60);  // two seconds in: the view has settled
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_ABGR8888);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
     {
         rt::sdl::SceneRenderer renderer(r);

@@ -49,7 +49,7 @@ Mark markFor(Color c) {
         }
     }
     // Greens and cyans are far from every quad: no mark rather than a wrong one.
-    return bestDistance <= 40 ? best : Mark::None;
+    return bestDistance <= 30 ? best : Mark::None;
 }
 
 Viewport letterbox(int outputWidth, int outputHeight, Vec2 reference) {

@@ -56,7 +56,69 @@ void Painter::screenRect(float x, float y, float w, float h, Color top, Color bo
     quad({x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}, top, top, bottom, bottom);
 }
 
+Painter::~Painter() {
+    for (auto& [_, t] : discs_)
+        if (t) SDL_DestroyTexture(t);
+}
+
+// Large flat shapes go to the renderer's own fills and blits: far cheaper than triangles in
+// the software renderer, and the disc gets smooth edges.
+void Painter::box(const Frame& f, Color col) {
+    if (std::fabs(f.ax.y) < 1e-3f && std::fabs(f.ay.x) < 1e-3f && std::fabs(f.ax.x * f.ay.y) > 400) {
+        if (col.a <= 0) return;
+        flush();
+        const float w = std::fabs(f.ax.x), h = std::fabs(f.ay.y);
+        const SDL_FRect r{f.origin.x - w * 0.5f, f.origin.y - h * 0.5f, w, h};
+        const SDL_Color c = toSdl(col);
+        SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, c.a);
+        SDL_SetRenderDrawBlendMode(r_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_RenderFillRectF(r_, &r);
+        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+        return;
+    }
+    quad(f.at(-0.5f, -0.5f), f.at(0.5f, -0.5f), f.at(0.5f, 0.5f), f.at(-0.5f, 0.5f), col);
+}
+
+SDL_Texture* Painter::disc(int w, int h, SDL_Color c) {
+    // The colour is baked in: a plain alpha blit is the software renderer's fastest blend.
+    const auto key = std::make_pair(static_cast<uint64_t>(w) << 32 | static_cast<uint32_t>(h),
+                                    static_cast<Uint32>(c.r) << 24 | c.g << 16 | c.b << 8 | c.a);
+    if (auto it = discs_.find(key); it != discs_.end()) return it->second;
+    if (discs_.size() > 256) {
+        for (auto& [_, t] : discs_)
+            if (t) SDL_DestroyTexture(t);
+        discs_.clear();
+    }
+    SDL_Texture* t = nullptr;
+    if (SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)) {
+        const float edge = 0.5f * static_cast<float>(std::min(w, h));  // about one pixel of soft edge
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const float dx = (static_cast<float>(x) + 0.5f) / w * 2 - 1, dy = (static_cast<float>(y) + 0.5f) / h * 2 - 1;
+                const float a = clampf((1 - std::sqrt(dx * dx + dy * dy)) * edge, 0, 1);
+                static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x] =
+                    static_cast<Uint32>(std::lround(a * c.a)) << 24 | static_cast<Uint32>(c.r) << 16 | c.g << 8 | c.b;
+            }
+        t = SDL_CreateTextureFromSurface(r_, s);
+        SDL_FreeSurface(s);
+        if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    }
+    discs_[key] = t;
+    return t;
+}
+
 void Painter::ellipse(const Frame& f, Color col, int segments) {
+    if (std::fabs(f.ax.y) < 1e-3f && std::fabs(f.ay.x) < 1e-3f && std::fabs(f.ax.x * f.ay.y) > 900) {
+        if (col.a <= 0) return;
+        const int w = std::max(1, static_cast<int>(std::lround(std::fabs(f.ax.x)))), h = std::max(1, static_cast<int>(std::lround(std::fabs(f.ay.y))));
+        const SDL_Color c = toSdl(col);
+        if (SDL_Texture* t = disc(w, h, c)) {
+            flush();
+            const SDL_Rect r{static_cast<int>(std::lround(f.origin.x - w * 0.5f)), static_cast<int>(std::lround(f.origin.y - h * 0.5f)), w, h};
+            SDL_RenderCopy(r_, t, nullptr, &r);
+            return;
+        }
+    }
     std::vector<Vec2> pts;
     pts.reserve(static_cast<size_t>(segments));
     for (int i = 0; i < segments; ++i) {

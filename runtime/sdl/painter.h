@@ -2,6 +2,8 @@
 // Batched filled shapes on an SDL renderer: everything of one frame goes out in few geometry calls.
 #include <SDL.h>
 
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "runtime/math.h"
@@ -22,6 +24,9 @@ struct Frame {
 class Painter {
 public:
     explicit Painter(SDL_Renderer* r) : r_(r) {}
+    ~Painter();
+    Painter(const Painter&) = delete;
+    Painter& operator=(const Painter&) = delete;
     SDL_Renderer* renderer() const { return r_; }
 
     void tri(Vec2 a, Vec2 b, Vec2 c, Color col);
@@ -33,7 +38,7 @@ public:
     void screenRect(float x, float y, float w, float h, Color top, Color bottom);
 
     // Shapes in a frame's unit square.
-    void box(const Frame& f, Color col) { quad(f.at(-0.5f, -0.5f), f.at(0.5f, -0.5f), f.at(0.5f, 0.5f), f.at(-0.5f, 0.5f), col); }
+    void box(const Frame& f, Color col);
     void ellipse(const Frame& f, Color col, int segments = 24);
     void roundBox(const Frame& f, float radius, Color col);  // radius in the frame's units (of the shorter side)
     void triangle(const Frame& f, Color col) { tri(f.at(-0.5f, -0.5f), f.at(0.5f, -0.5f), f.at(0, 0.5f), col); }
@@ -44,7 +49,9 @@ public:
 
 private:
     void vertex(Vec2 p, Color c);
+    SDL_Texture* disc(int w, int h, SDL_Color c);
     SDL_Renderer* r_;
+    std::map<std::pair<uint64_t, Uint32>, SDL_Texture*> discs_;  // smooth discs by size and colour, copied 1:1
     std::vector<SDL_Vertex> verts_;
     std::vector<int> indices_;
 };

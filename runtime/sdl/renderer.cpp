@@ -68,6 +68,7 @@ SceneRenderer::~SceneRenderer() {
         if (t) SDL_DestroyTexture(t);
     for (auto& [_, f] : fonts_) TTF_CloseFont(f);
     if (blurTexture_) SDL_DestroyTexture(blurTexture_);
+    if (skyTexture_) SDL_DestroyTexture(skyTexture_);
 }
 
 TTF_Font* SceneRenderer::font(int pixels) {
@@ -162,10 +163,59 @@ void SceneRenderer::draw(Engine& e, const Interpolator* motion) {
 // ---- The sky ------------------------------------------------------------------------------------
 
 void SceneRenderer::background(const WorldView& view, Color sky, double time) {
+    // The sky and its hills are filled row by row on the CPU and laid down in one copy: far
+    // cheaper than big blended triangles in the software renderer.
     sky.a = 1;
     const Viewport& v = view.port;
-    p_.screenRect(v.x, v.y, v.w, v.h, shade(sky, 0.35f), sky);
+    const int w = std::max(1, static_cast<int>(v.w)), h = std::max(1, static_cast<int>(v.h));
+    if (!skyTexture_ || skyW_ != w || skyH_ != h) {
+        if (skyTexture_) SDL_DestroyTexture(skyTexture_);
+        skyTexture_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+        skyW_ = w;
+        skyH_ = h;
+    }
     const float k = view.pixelsPerUnit();
+    auto pack = [](Color c) {
+        auto u = [](float x) { return static_cast<Uint32>(std::lround(clampf(x, 0, 1) * 255)); };
+        return 0xff000000u | u(c.r) << 16 | u(c.g) << 8 | u(c.b);
+    };
+    // Two ranges of hills, the far one moving at a fifth of the camera's pace, the near one at half.
+    struct Range {
+        float parallax, height, amp, freq;
+        Color tint;
+        float tintAmount;
+    };
+    const Range ranges[2] = {{0.2f, 0.42f, 0.1f, 0.35f, {0.35f, 0.55f, 0.7f, 1}, 0.35f},
+                             {0.5f, 0.3f, 0.07f, 0.6f, {0.3f, 0.6f, 0.35f, 1}, 0.55f}};
+    std::vector<int>& tops = hillTops_;
+    tops.assign(static_cast<size_t>(w) * 2, h);
+    Uint32 hillColour[2];
+    for (int i = 0; i < 2; ++i) {
+        const Range& r = ranges[i];
+        hillColour[i] = pack(mix(sky, r.tint, r.tintAmount));
+        const float camY = view.centre.y * r.parallax * k * 0.3f;
+        for (int x = 0; x < w; ++x) {
+            const float wx = (static_cast<float>(x) - v.w * 0.5f) / k + view.centre.x * r.parallax;
+            const float hh = r.height + r.amp * (std::sin(wx * r.freq) + 0.5f * std::sin(wx * r.freq * 2.3f + 1.7f));
+            tops[static_cast<size_t>(i) * w + x] = std::clamp(static_cast<int>(v.h * (1 - hh) + camY), 0, h);
+        }
+    }
+    void* locked = nullptr;
+    int pitch = 0;
+    if (skyTexture_ && SDL_LockTexture(skyTexture_, nullptr, &locked, &pitch) == 0) {
+        const Color top = shade(sky, 0.35f);
+        const int* far = tops.data();
+        const int* near = tops.data() + w;
+        for (int y = 0; y < h; ++y) {
+            Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(locked) + static_cast<ptrdiff_t>(y) * pitch);
+            const Uint32 c = pack(mix(top, sky, static_cast<float>(y) / h));
+            for (int x = 0; x < w; ++x) row[x] = y >= near[x] ? hillColour[1] : y >= far[x] ? hillColour[0] : c;
+        }
+        SDL_UnlockTexture(skyTexture_);
+        SDL_SetTextureBlendMode(skyTexture_, SDL_BLENDMODE_NONE);
+        const SDL_Rect dst{static_cast<int>(v.x), static_cast<int>(v.y), w, h};
+        SDL_RenderCopy(r_, skyTexture_, nullptr, &dst);
+    }
     // Clouds drift slowly and move at a tenth of the camera's pace.
     for (int i = 0; i < 6; ++i) {
         const float span = v.w + 400;
@@ -179,29 +229,6 @@ void SceneRenderer::background(const WorldView& view, Color sky, double time) {
             const float px = x + (static_cast<float>(puff) - 1.5f) * s * 0.9f;
             const float py = y - (puff == 1 || puff == 2 ? s * 0.4f : 0);
             p_.ellipse({{px, py}, {s * 1.4f, 0}, {0, -s}}, cloud, 20);
-        }
-    }
-    // Two ranges of hills, the far one moving at a fifth of the camera's pace, the near one at half.
-    struct Range {
-        float parallax, height, amp, freq;
-        Color tint;
-        float tintAmount;
-    };
-    const Range ranges[2] = {{0.2f, 0.42f, 0.1f, 0.35f, {0.35f, 0.55f, 0.7f, 1}, 0.35f},
-                             {0.5f, 0.3f, 0.07f, 0.6f, {0.3f, 0.6f, 0.35f, 1}, 0.55f}};
-    const int columns = 48;
-    for (const Range& r : ranges) {
-        const Color c = mix(sky, r.tint, r.tintAmount);
-        const float camY = view.centre.y * r.parallax * k * 0.3f;
-        auto heightAt = [&](float sx) {
-            const float wx = (sx - v.x - v.w * 0.5f) / k + view.centre.x * r.parallax;
-            const float h = r.height + r.amp * (std::sin(wx * r.freq) + 0.5f * std::sin(wx * r.freq * 2.3f + 1.7f));
-            return v.y + v.h * (1 - h) + camY;
-        };
-        for (int i = 0; i < columns; ++i) {
-            const float x0 = v.x + v.w * static_cast<float>(i) / columns, x1 = v.x + v.w * static_cast<float>(i + 1) / columns;
-            const float bottom = v.y + v.h;
-            p_.quad({x0, heightAt(x0)}, {x1, heightAt(x1)}, {x1, bottom}, {x0, bottom}, c);
         }
     }
 }

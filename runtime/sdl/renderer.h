@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "runtime/sdl/look.h"
 #include "runtime/sdl/painter.h"
@@ -72,6 +73,9 @@ private:
     std::unordered_map<const Object*, QuadState> quads_;
     SDL_Texture* blurTexture_ = nullptr;
     int blurW_ = 0, blurH_ = 0;
+    SDL_Texture* skyTexture_ = nullptr;
+    int skyW_ = 0, skyH_ = 0;
+    std::vector<int> hillTops_;
     uint64_t frame_ = 0;
 };
 

@@ -71,9 +71,9 @@ bool loadNamed(Engine& engine, const std::string& scene, std::ostream& err) {
 bool savePng(SDL_Renderer* r, const std::string& file) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(r, &w, &h);
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!s) return false;
-    bool ok = SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ABGR8888, s->pixels, s->pitch) == 0 && IMG_SavePNG(s, file.c_str()) == 0;
+    bool ok = SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0 && IMG_SavePNG(s, file.c_str()) == 0;
     SDL_FreeSurface(s);
     return ok;
 }
@@ -96,7 +96,7 @@ int firstScene(Engine& engine) {
 }
 
 SDL_Surface* renderOffscreen(Engine& engine, int width, int height) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ABGR8888);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) return nullptr;
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
     if (!r) {
@@ -138,7 +138,7 @@ int shot(const ShotOptions& o, std::ostream& err) {
         player.feed(engine.time() + dt);
         engine.frame(dt);
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, o.width, o.height, 32, SDL_PIXELFORMAT_ABGR8888);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, o.width, o.height, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* r = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
     int code = 0;
     if (!r) {
