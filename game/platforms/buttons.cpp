@@ -305,16 +305,12 @@ void TapButtonlv42::onContactBegin(const rt::Contact& other) {
         send(button, kDown, speedbuttton, fixedStep());
         send(platform, kDown, speed, fixedStep());
     });
-    e.guarded(this, [&] {
-        kTwoQuads.on(sp).enabled = false;
-        swap->hide();
-        camerascrip1->enabled = false;
-    });
-    e.guarded(this, [&] {
-        kThreeQuads.on(sp3).enabled = true;
-        swap2->show();
-        camerasript2->enabled = true;
-    });
+    e.guarded(this, [&] { kTwoQuads.on(sp).enabled = false; });
+    e.guarded(this, [&] { swap->hide(); });
+    e.guarded(this, [&] { camerascrip1->enabled = false; });
+    e.guarded(this, [&] { kThreeQuads.on(sp3).enabled = true; });
+    e.guarded(this, [&] { swap2->show(); });
+    e.guarded(this, [&] { camerasript2->enabled = true; });
     start(Platform());
     start(CamFocus());
 }
