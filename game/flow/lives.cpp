@@ -126,7 +126,10 @@ rt::Sequence loseAndRespawn(LossSpec spec) {
             q.body->setBodyType(rt::BodyType::Dynamic);
         });
     hook(spec.afterPutBack);
-    step(dev, [&] { kit.anim->set("play", false); });
+    // An animation that went with its device (a Tri that met spikes) has no flag left to clear.
+    step(dev, [&] {
+        if (kit.anim.empty() || kit.anim) kit.anim->set("play", false);
+    });
     step(dev, [&] { stepLivesDown(*kit.t); });
 }
 
