@@ -132,7 +132,10 @@ void Body::setGravityScale(float s) {
 
 void Body::setBodyType(BodyType t) {
     if (t == type) return;
-    if (type != BodyType::Static && body_) heldVelocity_ = vec(body_->GetLinearVelocity());
+    // Making a body static stops it; a velocity written while it is static is kept for when it
+    // moves again.
+    if (t == BodyType::Static) heldVelocity_ = {};
+    else if (type != BodyType::Static && body_) heldVelocity_ = vec(body_->GetLinearVelocity());
     type = t;
     if (!body_) return;
     // Box2D ends and re-makes the contacts of a body whose type changes; the pair
