@@ -102,7 +102,9 @@ Vec2 Body::position() const { return body_ ? vec(body_->GetPosition()) : object(
 
 void Body::setPosition(Vec2 p) {
     object().setPosition(p);
-    if (body_) body_->SetTransform(b2v(p), body_->GetAngle());
+    if (!body_) return;
+    body_->SetTransform(b2v(p), body_->GetAngle());
+    if (type != BodyType::Static) body_->SetAwake(true);  // so that its new overlaps are seen
 }
 
 void Body::movePosition(Vec2 p) {
@@ -130,7 +132,10 @@ void Body::setGravityScale(float s) {
 
 void Body::setBodyType(BodyType t) {
     if (t == type) return;
-    if (type != BodyType::Static && body_) heldVelocity_ = vec(body_->GetLinearVelocity());
+    // Making a body static stops it; a velocity written while it is static is kept for when it
+    // moves again.
+    if (t == BodyType::Static) heldVelocity_ = {};
+    else if (type != BodyType::Static && body_) heldVelocity_ = vec(body_->GetLinearVelocity());
     type = t;
     if (!body_) return;
     // Box2D ends and re-makes the contacts of a body whose type changes; the pair
@@ -279,8 +284,9 @@ void PhysicsWorld::syncBeforeStep(const std::vector<Body*>& bodies, const std::v
         const b2Vec2 bp = bb->GetPosition();
         if (std::abs(bp.x - p.x) > 1e-5f || std::abs(bp.y - p.y) > 1e-5f || std::abs(bb->GetAngle() - a) > 1e-5f) {
             bb->SetTransform(b2v(p), a);
-            // A sleeping body keeps its contacts as they were; one that was moved must have them looked at again.
-            bb->SetAwake(true);
+            // Box2D does not wake a teleported body, and a sleeping body starts no new pairs:
+            // a resting quad put (or carried) into a trigger area would go unseen.
+            if (b->type != BodyType::Static) bb->SetAwake(true);
         }
         if (Node* parent = o.parent()) {
             b->preStepParentPos_ = parent->position();
