@@ -43,8 +43,8 @@ public:
     // Calls from the engine; all optional.
     virtual void onCreate() {}
     virtual void onStart() {}
-    virtual void onFrame() {}
-    virtual void onStep() {}
+    virtual void onFrame() { unheard_ |= 64u; }
+    virtual void onStep() { unheard_ |= 128u; }
     // (The defaults note that they were not overridden, so the engine stops calling them.)
     virtual void onContactBegin(const Contact&) { unheard_ |= 1u; }
     virtual void onContactContinue(const Contact&) { unheard_ |= 2u; }

@@ -5,17 +5,7 @@
 namespace rt {
 namespace {
 
-struct Slot {
-    Tracked* target = nullptr;
-    uint32_t generation = 1;
-};
-
-// Slot 0 is never used, so an empty reference is all zeros. Freed slots are reused with a
-// new generation, so an old reference to them reads as missing.
-std::vector<Slot>& slots() {
-    static std::vector<Slot> table(1);
-    return table;
-}
+std::vector<detail::Slot>& slots() { return detail::slots; }
 std::vector<uint32_t>& freeSlots() {
     static std::vector<uint32_t> list;
     return list;
@@ -52,13 +42,6 @@ void Tracked::invalidate() {
     }
 }
 
-bool Tracked::valid() const { return slots()[slot_].generation == generation_; }
-
-Tracked* lookupTracked(uint32_t slot, uint32_t generation) {
-    auto& table = slots();
-    if (slot >= table.size() || table[slot].generation != generation) return nullptr;
-    return table[slot].target;
-}
 
 void RefBase::missing() const {
     throw MissingReference{owner_, field_ ? field_ : "", empty() ? "not set" : "destroyed"};

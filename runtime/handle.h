@@ -3,10 +3,23 @@
 // missing one is used. A level-data fault stops the callback or sequence step that met it.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace rt {
 
 class Component;
+class Tracked;
+
+namespace detail {
+struct Slot {
+    Tracked* target = nullptr;
+    uint32_t generation = 1;
+};
+// Slot 0 is never used, so an empty reference is all zeros. Freed slots are reused with a
+// new generation, so an old reference to them reads as missing. (Inline: it is on every
+// reference's path.)
+inline std::vector<Slot> slots(1);
+}  // namespace detail
 
 // Anything a reference can name: objects (and their nodes) and components.
 class Tracked {
@@ -20,14 +33,18 @@ public:
     uint32_t generation() const { return generation_; }
     // Destroyed things read as missing from this moment on, even before they are freed.
     void invalidate();
-    bool valid() const;
+    bool valid() const { return detail::slots[slot_].generation == generation_; }
 
 private:
     uint32_t slot_;
     uint32_t generation_;
 };
 
-Tracked* lookupTracked(uint32_t slot, uint32_t generation);
+inline Tracked* lookupTracked(uint32_t slot, uint32_t generation) {
+    const auto& table = detail::slots;
+    if (slot >= table.size() || table[slot].generation != generation) return nullptr;
+    return table[slot].target;
+}
 
 // Thrown by a missing reference's use; caught at the callback or sequence boundary, never by
 // the game. `place` names the scene object, component and field.

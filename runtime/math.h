@@ -28,6 +28,7 @@ inline float degrees(float rad) { return rad * 180.0f / kPi; }
 
 // Rotates v counterclockwise by an angle in degrees.
 inline Vec2 rotated(Vec2 v, float angleDegrees) {
+    if (angleDegrees == 0) return v;  // the common case: most nodes never turn
     const float r = radians(angleDegrees), c = std::cos(r), s = std::sin(r);
     return {c * v.x - s * v.y, s * v.x + c * v.y};
 }

@@ -404,7 +404,7 @@ PhysicsWorld::Events PhysicsWorld::contacts(const std::vector<Body*>& bodies) {
             for (b2Fixture* o : q.found) add(colliderOf(f), colliderOf(o));
         }
     }
-    std::sort(now.begin(), now.end());
+    if (!std::is_sorted(now.begin(), now.end())) std::sort(now.begin(), now.end());
     now.erase(std::unique(now.begin(), now.end()), now.end());
 
     // A pair whose body changed type keeps going while its colliders still overlap: Box2D

@@ -25,7 +25,7 @@ Object* Scene::create(const std::string& name, Object* parent) {
     Object* o = owned_.back().get();
     o->scene_ = this;
     if (parent) o->setParent(parent);
-    dirty_ = true;
+    markDirty();
     return o;
 }
 
@@ -39,20 +39,20 @@ Object* Scene::findByPath(const std::string& path) const {
 }
 
 Object* Scene::findByName(const std::string& name) const {
-    for (Object* o : order_)
+    for (Object* o : objects())
         if (o->name == name && o->shown()) return o;
     return nullptr;
 }
 
 Object* Scene::findByTag(const std::string& tag) const {
-    for (Object* o : order_)
+    for (Object* o : objects())
         if (o->tag == tag && o->shown()) return o;
     return nullptr;
 }
 
 std::vector<Object*> Scene::findAllByTag(const std::string& tag) const {
     std::vector<Object*> out;
-    for (Object* o : order_)
+    for (Object* o : objects())
         if (o->tag == tag && o->shown()) out.push_back(o);
     return out;
 }
@@ -87,7 +87,7 @@ void Scene::destroy(Component* c, double delay) {
     engine_.stopSequences(*c);
     deadComponents_.push_back(c);
     anyDead_ = true;
-    dirty_ = true;
+    markDirty();
 }
 
 void Scene::destroyNow(Object* o) {
@@ -99,10 +99,14 @@ void Scene::destroyNow(Object* o) {
     o->invalidate();
     for (Node* child : o->children()) destroyNow(static_cast<Object*>(child));
     anyDead_ = true;
-    dirty_ = true;
+    markDirty();
 }
 
-void Scene::rebuildLists() {
+// The object order is rebuilt whenever it is read after a change, so finds see spawned
+// objects at once; the component lists only at the start of a pass, so a pass under way is
+// never disturbed.
+void Scene::ensureOrder() const {
+    if (!orderDirty_) return;
     order_.clear();
     std::function<void(Object*)> visit = [&](Object* o) {
         order_.push_back(o);
@@ -110,6 +114,11 @@ void Scene::rebuildLists() {
     };
     for (auto& o : owned_)
         if (!o->parent()) visit(o.get());
+    orderDirty_ = false;
+}
+
+void Scene::rebuildLists() {
+    ensureOrder();
     components_.clear();
     bodies_.clear();
     colliders_.clear();
@@ -127,32 +136,46 @@ void Scene::rebuildLists() {
         }
     }
     physics_->topologyChanged();
+    unstarted_ = 0;
+    for (Component* c : components_)
+        if (!c->started_) ++unstarted_;
     dirty_ = false;
 }
 
 void Scene::createComponents(const std::vector<Component*>& created) {
-    rebuildLists();
+    markDirty();  // the passes pick them up; a pass under way is not disturbed
+    unstarted_ += created.size();
     for (Component* c : created)
         if (c->valid()) engine_.guarded(c, [c] { c->onCreate(); });
 }
 
 void Scene::startPending() {
     if (dirty_) rebuildLists();
-    const auto list = components_;
-    for (Component* c : list) {
-        if (!c->valid() || c->started_ || !c->enabled || !c->object().shown()) continue;
+    if (unstarted_ == 0) return;
+    size_t waiting = 0;
+    const size_t count = components_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = components_[i];
+        if (!c->valid() || c->started_) continue;
+        if (!c->enabled || !c->object().shown()) {
+            ++waiting;
+            continue;
+        }
         c->started_ = true;
         engine_.guarded(c, [c] { c->onStart(); });
     }
+    unstarted_ = waiting + (components_.size() - count);
 }
 
 // Every enabled component on a shown object, in scene-file order, started first if need be.
 template <class F>
-void Scene::eachActive(F&& call) {
+void Scene::eachActive(unsigned callback, F&& call) {
     if (dirty_) rebuildLists();
-    const auto list = components_;  // components made meanwhile wait for the next pass
-    for (Component* c : list) {
-        if (!c->valid() || !c->enabled || !c->object().shown()) continue;
+    // By index: components made meanwhile are added to the end at the next pass.
+    const size_t count = components_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = components_[i];
+        if (!c->valid() || !c->enabled || (c->started_ && !c->hears(callback)) || !c->object().shown()) continue;
         if (!c->started_) {
             c->started_ = true;
             engine_.guarded(c, [c] { c->onStart(); });
@@ -162,7 +185,7 @@ void Scene::eachActive(F&& call) {
 }
 
 void Scene::stepComponents() {
-    eachActive([](Component& c) { c.onStep(); });
+    eachActive(128u, [](Component& c) { c.onStep(); });
 }
 
 void Scene::stepPhysics(float dt) {
@@ -224,7 +247,7 @@ void Scene::dispatch(const PhysicsWorld::Events& ev) {
 }
 
 void Scene::frameComponents() {
-    eachActive([](Component& c) { c.onFrame(); });
+    eachActive(64u, [](Component& c) { c.onFrame(); });
 }
 
 void Scene::lateFrame(float dt) {
@@ -315,7 +338,7 @@ void Scene::sweep(double now) {
         return depth(a) > depth(b);
     });
     for (Object* o : doomed) freeObject(o);
-    dirty_ = true;
+    markDirty();
 }
 
 void Scene::freeObject(Object* o) {
@@ -353,7 +376,7 @@ std::vector<std::unique_ptr<Object>> Scene::detachForTransfer(Object* o) {
                 owned_.erase(it);
                 break;
             }
-    dirty_ = true;
+    markDirty();
     return out;
 }
 
@@ -362,7 +385,7 @@ void Scene::adopt(std::vector<std::unique_ptr<Object>> family) {
         o->scene_ = this;
         owned_.push_back(std::move(o));
     }
-    dirty_ = true;
+    markDirty();
 }
 
 }  // namespace rt

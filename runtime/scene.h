@@ -28,7 +28,10 @@ public:
 
     // Objects.
     Object* create(const std::string& name, Object* parent = nullptr);
-    const std::vector<Object*>& objects() const { return order_; }
+    const std::vector<Object*>& objects() const {
+        ensureOrder();
+        return order_;
+    }
     Object* findByPath(const std::string& path) const;
     Object* findByName(const std::string& name) const;  // first shown object of that name
     Object* findByTag(const std::string& tag) const;    // first shown object with that tag
@@ -36,7 +39,7 @@ public:
     // The first shown object that has a T, or null.
     template <class T>
     T* find() const {
-        for (Object* o : order_)
+        for (Object* o : objects())
             if (o->shown())
                 if (T* t = o->get<T>()) return t;
         return nullptr;
@@ -44,7 +47,7 @@ public:
     template <class T>
     std::vector<T*> findAll() const {
         std::vector<T*> out;
-        for (Object* o : order_)
+        for (Object* o : objects())
             if (!o->destroyed())
                 for (T* t : o->getAll<T>()) out.push_back(t);
         return out;
@@ -73,12 +76,15 @@ public:
 
     // Called by the loader after it adds components.
     void createComponents(const std::vector<Component*>& created);
-    void markDirty() { dirty_ = true; }
+    void markDirty() {
+        dirty_ = true;
+        orderDirty_ = true;
+    }
 
 private:
     void rebuildLists();
     template <class F>
-    void eachActive(F&& call);
+    void eachActive(unsigned callback, F&& call);
     void destroyNow(Object* o);
     void dispatch(const PhysicsWorld::Events& ev);
     void freeObject(Object* o);
@@ -88,9 +94,12 @@ private:
     int buildIndex_;
     std::unique_ptr<PhysicsWorld> physics_;
     std::vector<std::unique_ptr<Object>> owned_;
-    std::vector<Object*> order_;  // pre-order: the scene file's order, spawned objects after
+    void ensureOrder() const;
+    mutable std::vector<Object*> order_;  // pre-order: the scene file's order, spawned objects after
+    mutable bool orderDirty_ = true;
     bool dirty_ = true;
     std::vector<Component*> components_;
+    size_t unstarted_ = 0;  // components that may still need their scene start
     std::vector<Body*> bodies_;
     std::vector<Collider*> colliders_;
     std::vector<VirtualCamera*> vcams_;

@@ -8,6 +8,12 @@ namespace quads {
 
 void togglePause(const HudControls& hud) {
     const bool open = (*hud.pause)->shownSelf() && (*hud.pause)->shown();
+    setBlur(!open);
+    (*hud.pause)->setShown(!open);
+    for (auto* c : hud.controls) (*c)->setShown(open);
+}
+
+void setBlur(bool on) {
     rt::BlurEffect* blur = rt::engine().scene()->find<rt::BlurEffect>();
     if (!blur) {
         // The blur may itself be switched off; it is still the scene's one blur.
@@ -15,9 +21,7 @@ void togglePause(const HudControls& hud) {
         if (all.empty()) rt::raiseMissing("no blur effect in the scene");
         blur = all.front();
     }
-    blur->setOn(!open);
-    (*hud.pause)->setShown(!open);
-    for (auto* c : hud.controls) (*c)->setShown(open);
+    blur->setOn(on);
 }
 
 }  // namespace quads

@@ -16,4 +16,7 @@ struct HudControls {
 // The blur is found anew each time as the one blur effect of the scene.
 void togglePause(const HudControls& hud);
 
+// Switches the scene's one blur effect (found anew each time, switched off or not).
+void setBlur(bool on);
+
 }  // namespace quads

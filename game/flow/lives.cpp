@@ -1,0 +1,164 @@
+#include "game/flow/lives.h"
+
+#include "game/quads/hud.h"
+#include "runtime/engine.h"
+
+namespace quads {
+
+rt::Node& Place::node() const {
+    rt::Tracked* t = ref_.target();
+    if (auto* n = dynamic_cast<rt::Node*>(t)) return *n;
+    if (auto* c = dynamic_cast<rt::Component*>(t)) return c->object();
+    ref_.missing();
+}
+
+void stepLivesDown(rt::Text& t) {
+    if (t.text == "3") {
+        t.setText("2");
+    } else if (t.text == "2") {
+        t.setText("1");
+    } else if (t.text == "1") {
+        t.setText("0");
+        t.enabled = false;
+    }
+}
+
+bool livesAtZero(const rt::Text& t) { return t.text == "0"; }
+
+namespace {
+
+// One numbered step: a missing reference stops this step and no other.
+template <class F>
+void step(const rt::Ref<rt::Component>& device, F&& f) {
+    rt::engine().guarded(device.get(), std::forward<F>(f));
+}
+
+// The copies a loss keeps outlive the device they came from, so a fault they raise names the
+// field alone and lets the device (while it is there) supply the place.
+template <class T>
+void unbind(rt::Ref<T>& r) {
+    r.bind(nullptr, r.fieldName());
+}
+
+void unbind(FailureScreen& s) {
+    unbind(s.anim1);
+    unbind(s.panel);
+    for (auto& h : s.hud) unbind(h);
+    unbind(s.swap);
+    unbind(s.swapstate);
+}
+
+}  // namespace
+
+bool levelFailed(const FailureScreen& s) { return s.panel->shownSelf(); }
+
+void failLevel(const FailureScreen& s) {
+    setBlur(true);
+    s.panel->show();
+    s.anim1->set("lvlfailed", true);
+    for (auto& h : s.hud) h->hide();
+    s.swap->hide();
+}
+
+void revive(const FailureScreen& s) {
+    const rt::Ref<rt::Component> none;
+    step(none, [&] { s.panel->hide(); });
+    step(none, [&] { setBlur(false); });
+    step(none, [&] { s.anim1->set("lvlfailed", false); });
+    for (auto& h : s.hud) step(none, [&] { h->show(); });
+    step(none, [&] { s.swapstate->CheckSwapStateResume(); });
+}
+
+void Place::unbind() { ref_.bind(nullptr, ref_.fieldName()); }
+
+rt::Sequence loseAndRespawn(LossSpec spec) {
+    LossKit& kit = spec.kit;
+    const FailureScreen& screen = kit.screen;
+    const auto& dev = spec.device;
+    auto hook = [&dev](const std::function<void()>& f) {
+        if (f && (dev.empty() || dev)) step(dev, f);
+    };
+    auto nodeOf = [](const LostQuad& q) -> rt::Node& { return q.moved.given() ? q.moved.node() : *q.object; };
+
+    // The loss, at once.
+    step(dev, [&] { screen.swapstate->CheckSwapStatePause(); });
+    bool failing = false;
+    step(dev, [&] { failing = livesAtZero(*kit.t); });
+    if (failing) {
+        step(dev, [&] { failLevel(screen); });
+        if (spec.staticOnFailure && !spec.quads.empty())
+            step(dev, [&] { spec.quads.front().body->setBodyType(rt::BodyType::Static); });
+    }
+    step(dev, [&] { kit.a->play(); });
+    step(dev, [&] { kit.anim->set("play", true); });
+    step(dev, [&] {
+        rt::Device& d = rt::engine().device();
+        d.vibrate(d.hasVibrator() ? spec.vibrateMs : spec.vibrateFallbackMs);
+    });
+
+    if (spec.sinkDelay > 0) co_await rt::wait(spec.sinkDelay);
+    if (spec.effectAt != EffectAt::None)
+        step(dev, [&] {
+            rt::Vec2 at = spec.devicePosition;
+            if (spec.effectAt == EffectAt::Quad) at = nodeOf(spec.quads.at(0)).position();
+            rt::engine().scene()->spawn(kit.effect, at, 0);
+        });
+    for (const LostQuad& q : spec.quads)
+        if (q.hide) step(dev, [&] { q.object->hide(); });
+
+    co_await rt::wait(spec.delay);
+
+    // The respawn.
+    step(dev, [&] {
+        const bool up = levelFailed(screen);
+        if (!up) screen.swapstate->CheckSwapStateResume();
+        if (spec.swap == SwapOnRespawn::RestoreThenShow || (spec.swap == SwapOnRespawn::RestoreOrShow && up))
+            screen.swap->show();
+    });
+    hook(spec.afterSwap);
+    for (const Place& r : spec.riders) step(dev, [&] { r.node().setParent(nullptr); });
+    for (const LostQuad& q : spec.quads)
+        step(dev, [&] {
+            rt::Node& n = nodeOf(q);
+            if (q.detach) n.setParent(nullptr);
+            n.setPosition(q.checkpoint.node().position());
+            if (q.hide) q.object->show();
+            q.body->setBodyType(rt::BodyType::Dynamic);
+        });
+    hook(spec.afterPutBack);
+    step(dev, [&] { kit.anim->set("play", false); });
+    step(dev, [&] { stepLivesDown(*kit.t); });
+}
+
+void startLoss(rt::Component& fallback, LossSpec spec) {
+    unbind(spec.kit.a);
+    unbind(spec.kit.anim);
+    unbind(spec.kit.t);
+    unbind(spec.kit.screen);
+    for (LostQuad& q : spec.quads) {
+        unbind(q.object);
+        unbind(q.body);
+        q.checkpoint.unbind();
+        q.moved.unbind();
+    }
+    for (Place& r : spec.riders) r.unbind();
+    rt::Component* owner = &fallback;
+    if (!spec.quads.empty())
+        if (rt::Body* b = spec.quads.front().body.get()) owner = b;
+    owner->start(loseAndRespawn(std::move(spec)));
+}
+
+FailureScreen FailureFields::screen() const {
+    return {anim1, panel, {pausebuton, collectible1, collectible2, collectible3, right, left, j}, swap, swapstate};
+}
+
+LossKit LethalDevice::kit() const { return {effect, a, anim, t, screen()}; }
+
+void LethalDevice::lose(LossSpec spec) {
+    spec.kit = kit();
+    spec.devicePosition = object().position();
+    spec.device = this;
+    startLoss(*this, std::move(spec));
+}
+
+}  // namespace quads

@@ -1,0 +1,162 @@
+#pragma once
+// Spikes: the lethal spike family (one implementation, a row per member: the quads it takes,
+// their fields and checkpoints, the delay and its departures), and the small trigger devices
+// that drop, release, remove or carry spikes.
+#include <algorithm>
+#include <vector>
+
+#include "game/flow/lives.h"
+
+namespace quads {
+
+// One quad a spike takes: its tag, the names of its fields, its checkpoint.
+struct SpikeSlot {
+    const char* tag;
+    const char* object;           // the quad's scene object (hidden and shown)
+    const char* body;             // its physics body
+    int checkpoint;               // 1 to 3: checkpoint1 to checkpoint3
+    const char* sprite = nullptr; // when set, the quad is moved (and detached) through this sprite
+};
+
+enum class BlueDeparture {
+    None,
+    ShowsSwap,  // the blue respawn shows the swap control and detaches red and orange first
+    TeamLoss,   // blue carrying both red and orange (both kinematic) takes all three at once
+};
+
+struct SpikeRow {
+    std::vector<SpikeSlot> slots;  // in the order the tags are tested
+    double delay = 1.5;
+    bool staticOnFailure = true;
+    BlueDeparture blue = BlueDeparture::None;
+};
+
+class SpikeFamily : public LethalDevice {
+public:
+    // Storage for up to three quads; each member names them as its level data does.
+    rt::Ref<rt::Object> quad0, quad1, quad2;
+    rt::Ref<rt::Body> body0, body1, body2;
+    rt::Ref<rt::Sprite> sprite0, sprite1, sprite2;
+    rt::Ref<rt::Node> checkpoint1, checkpoint2, checkpoint3;
+
+    void onContactBegin(const rt::Contact& other) override;
+
+protected:
+    explicit SpikeFamily(const SpikeRow& row) : row_(row) {}
+    template <class C>
+    static void declareFields(rt::Declare<C>& d, const SpikeRow& row);
+
+private:
+    LostQuad lostQuad(size_t slot) const;
+    void take(size_t slot);
+    void takeTeam();
+    const SpikeRow& row_;
+};
+
+template <class C>
+void SpikeFamily::declareFields(rt::Declare<C>& d, const SpikeRow& row) {
+    using Obj = rt::Ref<rt::Object> SpikeFamily::*;
+    using Bod = rt::Ref<rt::Body> SpikeFamily::*;
+    using Spr = rt::Ref<rt::Sprite> SpikeFamily::*;
+    using Cp = rt::Ref<rt::Node> SpikeFamily::*;
+    static constexpr Obj objects[] = {&SpikeFamily::quad0, &SpikeFamily::quad1, &SpikeFamily::quad2};
+    static constexpr Bod bodies[] = {&SpikeFamily::body0, &SpikeFamily::body1, &SpikeFamily::body2};
+    static constexpr Spr sprites[] = {&SpikeFamily::sprite0, &SpikeFamily::sprite1, &SpikeFamily::sprite2};
+    static constexpr Cp checkpoints[] = {&SpikeFamily::checkpoint1, &SpikeFamily::checkpoint2, &SpikeFamily::checkpoint3};
+    static constexpr const char* cpNames[] = {"checkpoint1", "checkpoint2", "checkpoint3"};
+
+    d.doc("A lethal spike: a quad whose body touches it is lost and put back at a checkpoint.");
+    declareEffect(d);
+    int lastCheckpoint = 0;
+    for (size_t i = 0; i < row.slots.size(); ++i) {
+        const SpikeSlot& s = row.slots[i];
+        d.field(s.object, objects[i], "a quad it takes: its scene object").field(s.body, bodies[i], "that quad's body");
+        lastCheckpoint = std::max(lastCheckpoint, s.checkpoint);
+    }
+    for (int c = 0; c < lastCheckpoint; ++c) d.field(cpNames[c], checkpoints[c], "a respawn point");
+    for (size_t i = 0; i < row.slots.size(); ++i)
+        if (row.slots[i].sprite) d.field(row.slots[i].sprite, sprites[i], "the quad's sprite renderer; moved at the respawn");
+    declareShared(d);
+}
+
+#define QUADS_SPIKES(Name)                                                                   \
+    extern const SpikeRow k##Name;                                                           \
+    class Name : public SpikeFamily {                                                        \
+        RT_COMPONENT(Name)                                                                   \
+    public:                                                                                  \
+        Name() : SpikeFamily(k##Name) {}                                                     \
+        static void declare(rt::Declare<Name>& d) { declareFields(d, k##Name); }            \
+    };
+QUADS_SPIKES(Spikes)
+QUADS_SPIKES(SpikesLv4)
+QUADS_SPIKES(SpikesLv5)
+QUADS_SPIKES(SpikesLv6)
+QUADS_SPIKES(spikeslv9)
+QUADS_SPIKES(SpikesLV10)
+QUADS_SPIKES(SpikesLv11)
+#undef QUADS_SPIKES
+
+// Drops one spike body when the orange quad walks in.
+class SpikesCheck : public rt::Component {
+    RT_COMPONENT(SpikesCheck)
+public:
+    rt::Ref<rt::Body> spikes;
+    float speed = 100;
+    static void declare(rt::Declare<SpikesCheck>& d);
+    void onTriggerEnter(const rt::Contact& other) override;
+};
+
+// On "Ground", releases nine spikes one after another and removes each a second later.
+class SpikesDown : public rt::Component {
+    RT_COMPONENT(SpikesDown)
+public:
+    rt::Ref<rt::Body> spikes2, spikes3, spikes4, spikes5, spikes6, spikes7, spikes8, spikes9, spikes10;
+    float speed = 100;
+    rt::Ref<rt::Object> spikes21, spikes31, spikes41, spikes51, spikes61, spikes71, spikes81, spikes91, spikes101;
+    static void declare(rt::Declare<SpikesDown>& d);
+    void onContactBegin(const rt::Contact& other) override;
+    rt::Sequence fall();
+};
+
+// Removes three objects when the orange or violet quad walks in.
+class SpikesCrusherStops : public rt::Component {
+    RT_COMPONENT(SpikesCrusherStops)
+public:
+    rt::Ref<rt::Object> g1, g2, g3;
+    static void declare(rt::Declare<SpikesCrusherStops>& d);
+    void onTriggerEnter(const rt::Contact& other) override;
+};
+
+// Start (or stop) the spline walker that carries level 15's spikes when red or orange walks in.
+class SpikeCarrierSwitch : public rt::Component {
+public:
+    rt::Ref<rt::PathWalker> b;
+    void onTriggerEnter(const rt::Contact& other) override;
+
+protected:
+    explicit SpikeCarrierSwitch(bool moves) : moves_(moves) {}
+    template <class C>
+    static void declareFields(rt::Declare<C>& d) {
+        d.doc("Switches the spline walker that carries the spikes when the red or orange quad enters.")
+            .field("b", &SpikeCarrierSwitch::b, "the path walker that carries the spikes");
+    }
+
+private:
+    bool moves_;
+};
+
+class MoveSpikesLv15 : public SpikeCarrierSwitch {
+    RT_COMPONENT(MoveSpikesLv15)
+public:
+    MoveSpikesLv15() : SpikeCarrierSwitch(true) {}
+    static void declare(rt::Declare<MoveSpikesLv15>& d) { declareFields(d); }
+};
+
+class StopMoveSpikesLv15 : public SpikeCarrierSwitch {
+    RT_COMPONENT(StopMoveSpikesLv15)
+public:
+    StopMoveSpikesLv15() : SpikeCarrierSwitch(false) {}
+    static void declare(rt::Declare<StopMoveSpikesLv15>& d) { declareFields(d); }
+};
+
+}  // namespace quads
