@@ -102,7 +102,9 @@ Vec2 Body::position() const { return body_ ? vec(body_->GetPosition()) : object(
 
 void Body::setPosition(Vec2 p) {
     object().setPosition(p);
-    if (body_) body_->SetTransform(b2v(p), body_->GetAngle());
+    if (!body_) return;
+    body_->SetTransform(b2v(p), body_->GetAngle());
+    body_->SetAwake(true);
 }
 
 void Body::movePosition(Vec2 p) {
@@ -277,8 +279,10 @@ void PhysicsWorld::syncBeforeStep(const std::vector<Body*>& bodies, const std::v
         const Vec2 p = o.position();
         const float a = radians(o.rotation());
         const b2Vec2 bp = bb->GetPosition();
-        if (std::abs(bp.x - p.x) > 1e-5f || std::abs(bp.y - p.y) > 1e-5f || std::abs(bb->GetAngle() - a) > 1e-5f)
+        if (std::abs(bp.x - p.x) > 1e-5f || std::abs(bp.y - p.y) > 1e-5f || std::abs(bb->GetAngle() - a) > 1e-5f) {
             bb->SetTransform(b2v(p), a);
+            bb->SetAwake(true);  // a body put somewhere new falls and meets what is there
+        }
         if (Node* parent = o.parent()) {
             b->preStepParentPos_ = parent->position();
             b->preStepParentAngle_ = parent->rotation();
