@@ -1,9 +1,9 @@
 #include "game/quads/swap_controller.h"
 
 #include <cmath>
+#include <string_view>
 
 #include "game/audio/music.h"
-#include "game/flow/loading.h"
 #include "game/quads/hud.h"
 #include "game/quads/motor.h"
 #include "runtime/engine.h"
@@ -387,10 +387,12 @@ void SwapController::serve(int k) {
 
 void SwapController::escape() {
     if (row_.escape == EscapeKey::MainMenu) {
-        auto* manager = scene().find<GameManager>();
-        if (!manager) rt::raiseMissing("no GameManager in the scene");
-        manager->LevelCompleted();
-        return;
+        // The game manager lives with the game flow; it is reached by its public operation.
+        for (rt::Object* o : scene().objects())
+            if (o->shown())
+                for (auto& c : o->components())
+                    if (std::string_view(c->typeName()) == "GameManager" && engine().call(*c, "LevelCompleted")) return;
+        rt::raiseMissing("no GameManager in the scene");
     }
     const bool wasOpen = pause->shownSelf() && pause->shown();
     togglePause({&pause, {&pausebuton, &collectible1, &collectible2, &collectible3, &right, &left, &j}});
