@@ -1,5 +1,7 @@
-// quads: the game's one command line. `sim` plays a scene headless, `check` validates scene
-// files, `schema` prints the components' JSON Schema.
+// quads: the game's one command line. `play` opens the window, `sim` plays a scene headless,
+// `shot` renders one frame to a PNG, `check` validates scene files, `schema` prints the
+// components' JSON Schema.
+#include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -8,12 +10,13 @@
 #include "runtime/engine.h"
 #include "runtime/runner.h"
 #include "runtime/scene_file.h"
+#include "runtime/sdl/window.h"
 
 namespace {
 
 const char* kUsage =
     "usage: quads <command> [options]\n"
-    "  play                      start the game (headless runner on the first scene until a window exists)\n"
+    "  play [SCENE]              open the window on the first scene of the plan (or SCENE)\n"
     "  sim SCENE [options]       run a scene headless: SCENE is a build index or a scene file\n"
     "      --seconds S | --frames N   how long (default 10 seconds of game time)\n"
     "      --script FILE              timeline script of input events and dumps\n"
@@ -21,6 +24,8 @@ const char* kUsage =
     "      --seed N                   random seed (default 1)\n"
     "      --fps N                    frames a second (default 60)\n"
     "      --dump-every S             also dump every S seconds\n"
+    "  shot SCENE --at T --out FILE.png [--script FILE] [--size WxH] [--seed N]\n"
+    "                            render the frame at game time T offscreen into a PNG\n"
     "  check FILE...             validate scene files and print every problem\n"
     "  schema                    print the JSON Schema of every component\n";
 
@@ -87,6 +92,43 @@ int sim(int argc, char** argv) {
     return rt::runSim(o, std::cout, std::cerr);
 }
 
+int shot(int argc, char** argv) {
+    rt::sdl::ShotOptions o;
+    bool haveAt = false;
+    for (int i = 0; i < argc; ++i) {
+        const std::string a = argv[i];
+        const bool hasValue = i + 1 < argc;
+        double d = 0;
+        if (a == "--at" && hasValue && number(argv[i + 1], d) && d >= 0) {
+            o.at = d;
+            haveAt = true;
+            ++i;
+        } else if (a == "--out" && hasValue) {
+            o.out = argv[++i];
+        } else if (a == "--script" && hasValue) {
+            o.script = argv[++i];
+        } else if (a == "--seed" && hasValue && number(argv[i + 1], d) && d >= 0) {
+            o.seed = static_cast<uint64_t>(d);
+            ++i;
+        } else if (a == "--size" && hasValue && std::sscanf(argv[i + 1], "%dx%d", &o.width, &o.height) == 2) {
+            ++i;
+        } else if (a.rfind("--", 0) == 0) {
+            std::cerr << "quads shot: bad or incomplete option " << a << "\n" << kUsage;
+            return 2;
+        } else if (o.scene.empty()) {
+            o.scene = a;
+        } else {
+            std::cerr << "quads shot: one scene at a time\n";
+            return 2;
+        }
+    }
+    if (o.scene.empty() || o.out.empty() || !haveAt) {
+        std::cerr << "quads shot: needs SCENE, --at T and --out FILE.png\n" << kUsage;
+        return 2;
+    }
+    return rt::sdl::shot(o, std::cerr);
+}
+
 int check(int argc, char** argv) {
     if (argc == 0) {
         std::cerr << "quads check: which files?\n";
@@ -118,12 +160,11 @@ int main(int argc, char** argv) {
         std::cout << rt::componentSchema().dump(2) << '\n';
         return 0;
     }
+    if (cmd == "shot") return shot(argc - 2, argv + 2);
     if (cmd == "play") {
-        std::cout << "No window yet: playing the test scene headless for 10 seconds (see ./quads sim).\n";
-        rt::RunOptions o;
-        o.scene = "test.json";
-        o.seconds = 10;
-        return rt::runSim(o, std::cout, std::cerr);
+        rt::sdl::PlayOptions o;
+        if (argc > 2) o.scene = argv[2];
+        return rt::sdl::play(o, std::cout, std::cerr);
     }
     std::cerr << "quads: unknown command '" << cmd << "'\n" << kUsage;
     return 2;

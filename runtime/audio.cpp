@@ -95,21 +95,26 @@ AudioSource::~AudioSource() {
 
 void AudioSource::play() {
     auto& a = engine().audio();
+    paused_ = false;
     if (handle_) a.stopClip(handle_);
     handle_ = a.playClip(clip, mute ? 0 : volume, loop);
 }
 
 void AudioSource::pause() {
-    if (handle_) engine().audio().pauseClip(handle_);
+    if (!handle_) return;
+    engine().audio().pauseClip(handle_);
+    paused_ = true;
 }
 
 void AudioSource::unpause() {
     if (handle_) engine().audio().resumeClip(handle_);
+    paused_ = false;
 }
 
 void AudioSource::stop() {
     if (handle_) engine().audio().stopClip(handle_);
     handle_ = 0;
+    paused_ = false;
 }
 
 bool AudioSource::isPlaying() const { return handle_ && engine().audio().clipPlaying(handle_); }

@@ -75,10 +75,12 @@ public:
     void unpause();
     void stop();
     bool isPlaying() const;
+    bool isPaused() const { return paused_; }  // paused and not stopped since
     void setMute(bool m);
 
 private:
     int handle_ = 0;
+    bool paused_ = false;
 };
 
 // A low-latency player for short sounds: create with a number of streams, load files by

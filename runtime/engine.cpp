@@ -171,6 +171,7 @@ void Engine::fixedStep_() {
     scene_->stepPhysics(settings_.fixedStep);
     input_.setInStep(false);
     input_.endStep();
+    if (afterStep) afterStep();
 }
 
 void Engine::handleInput() {

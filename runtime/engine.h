@@ -1,6 +1,7 @@
 #pragma once
 // The engine: one frame in order (input, fixed steps, per-frame calls, sequences, late work,
 // destruction and scene loads), the scene plan, and every service the components use.
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -55,6 +56,10 @@ public:
     double frameDelta() const { return frameDelta_; }
     uint64_t frameCount() const { return frames_; }
     float fixedStep() const { return settings_.fixedStep; }
+    // How far the built-up time is into the next fixed step, 0 to 1 (drawing interpolates by it).
+    double stepFraction() const { return settings_.fixedStep > 0 ? std::clamp(accumulator_ / settings_.fixedStep, 0.0, 1.0) : 0; }
+    // Called after every fixed step's physics; the window records body positions with it.
+    std::function<void()> afterStep;
 
     // Input events, handled in the next frame's input phase, in the order they came.
     void keyDown(Key k);

@@ -24,7 +24,14 @@ Object* Scene::create(const std::string& name, Object* parent) {
     owned_.push_back(std::make_unique<Object>(name));
     Object* o = owned_.back().get();
     o->scene_ = this;
-    if (parent) o->setParent(parent);
+    if (parent) {
+        // A new child starts at its parent's place: a child given no position in a scene file sits
+        // on its parent, not at the world's origin.
+        o->setParent(parent);
+        o->setLocalPosition({0, 0});
+        o->setLocalRotation(0);
+        o->setLocalScale({1, 1});
+    }
     markDirty();
     return o;
 }

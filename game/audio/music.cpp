@@ -31,8 +31,10 @@ void MusicManager::onCreate() {
     audiosource = object().get<rt::AudioSource>();
 }
 
+// A paused source is a muted one: the main menu's mute must hold, so only a stopped or
+// finished source is started again.
 void MusicManager::PlayMusic() {
-    if (!audiosource->isPlaying()) audiosource->play();
+    if (!audiosource->isPlaying() && !audiosource->isPaused()) audiosource->play();
 }
 
 void MusicManager::StopMusic() { audiosource->stop(); }

@@ -1,0 +1,66 @@
+#include "game/flow/level_select.h"
+
+#include <utility>
+
+#include "game/flow/loading.h"
+#include "game/flow/progress.h"
+#include "runtime/engine.h"
+
+namespace quads {
+
+namespace {
+constexpr std::array kButtons{&Level::l1,  &Level::l2,  &Level::l3,  &Level::l4,  &Level::l5,
+                              &Level::l6,  &Level::l7,  &Level::l8,  &Level::l9,  &Level::l10,
+                              &Level::l11, &Level::l12, &Level::l13, &Level::l14, &Level::l15};
+
+constexpr std::array kButtonNames{"l1", "l2", "l3", "l4", "l5", "l6", "l7", "l8", "l9", "l10", "l11", "l12", "l13", "l14", "l15"};
+constexpr std::array kLevelOps{"Level1", "Level2",  "Level3",  "Level4",  "Level5",  "Level6",  "Level7", "Level8",
+                               "Level9", "Level10", "Level11", "Level12", "Level13", "Level14", "Level15"};
+
+template <size_t... N>
+void declareLevels(rt::Declare<Level>& d, std::index_sequence<N...>) {
+    (d.op(kLevelOps[N], &Level::LevelN<static_cast<int>(N) + 1>), ...);
+}
+}  // namespace
+
+void Level::declare(rt::Declare<Level>& d) {
+    d.doc("The level select: unlocks the level buttons from the saved progress and starts the chosen level.")
+        .field("scenecontinue", &Level::scenecontinue, "the saved progress, or the index before the chosen level")
+        .field("progress", &Level::progress, "background load progress, 0 to 1")
+        .field("LoadScreen", &Level::LoadScreen, "the loading screen");
+    for (size_t i = 0; i < kButtons.size(); ++i) d.field(kButtonNames[i], kButtons[i], "a level button");
+    declareLevels(d, std::make_index_sequence<kLevels>{});
+    d.op("Test", &Level::Test).op("Levels", &Level::Levels).op("LevelLock", &Level::LevelLock);
+}
+
+rt::Ref<rt::Button>& Level::button(int n) { return this->*kButtons[static_cast<size_t>(n - 1)]; }
+
+void Level::onStart() { LevelLock(); }
+
+void Level::onStep() {
+    LevelLock();
+    if (engine().input().held(rt::Key::Escape)) engine().loadScene(kMainMenu);
+}
+
+// Finishing level N stores N + 3 and so opens level N + 1; level 1 opens at 3.
+void Level::LevelLock() {
+    const int s = savedScene();
+    scenecontinue = s;
+    if (s >= 3 && s <= 2 + kLevels) {
+        for (int n = 1; n <= kLevels; ++n) button(n)->setInteractable(n <= s - 2);
+    } else if (s <= 2 && engine().buildIndex() <= 2) {
+        for (int n = 1; n <= kLevels; ++n) button(n)->setInteractable(false);
+    }
+}
+
+void Level::Levels() { engine().loadScene(engine().buildIndex() + 1); }
+
+// The target is fixed now, whatever the unlock pass writes into scenecontinue later.
+void Level::play(int before) {
+    scenecontinue = before;
+    start(backgroundLoad(scenecontinue + 1, progress, LoadScreen, true));
+}
+
+RT_REGISTER(Level);
+
+}  // namespace quads

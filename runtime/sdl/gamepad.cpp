@@ -1,0 +1,118 @@
+#include "runtime/sdl/gamepad.h"
+
+#include "runtime/engine.h"
+#include "runtime/ui.h"
+
+namespace rt::sdl {
+
+namespace {
+constexpr const char* kIcons[] = {"right", "left", "jump"};
+constexpr int kPointerBase = 1000;  // far from the fingers' pointer ids
+constexpr float kPress = 0.5f, kRelease = 0.3f;
+}  // namespace
+
+Gamepad::~Gamepad() {
+    if (pad_) SDL_GameControllerClose(pad_);
+}
+
+Button* Gamepad::findButton(Engine& engine, const std::string& icon, int nth, int* count) {
+    if (count) *count = 0;
+    Scene* scene = engine.scene();
+    if (!scene) return nullptr;
+    Button* found = nullptr;
+    int seen = 0;
+    for (Object* o : scene->objects()) {
+        if (o->destroyed() || !o->shown()) continue;
+        for (Button* b : o->getAll<Button>()) {
+            if (!b->enabled || !b->interactable || b->icon != icon) continue;
+            if (seen == nth) found = b;
+            ++seen;
+        }
+    }
+    if (count) *count = seen;
+    return found;
+}
+
+void Gamepad::hold(Hold h, bool down) {
+    if (held_[h] == down) return;
+    held_[h] = down;
+    const int pointer = kPointerBase + h;
+    if (!down) {
+        engine_.pointerUpOn(pointer);
+        return;
+    }
+    if (Button* b = findButton(engine_, kIcons[h])) engine_.pointerDownOn(pointer, *b);
+}
+
+void Gamepad::cycleSwap(int step) {
+    int count = 0;
+    findButton(engine_, "swap", 0, &count);
+    if (count == 0) return;
+    if (swapIndex_ < 0 || swapIndex_ >= count) swapIndex_ = step > 0 ? 0 : count - 1;
+    else swapIndex_ = ((swapIndex_ + step) % count + count) % count;
+    if (Button* b = findButton(engine_, "swap", swapIndex_)) {
+        const int pointer = kPointerBase + HoldCount;
+        engine_.pointerDownOn(pointer, *b);
+        engine_.pointerUpOn(pointer);
+        engine_.clickOn(*b);
+    }
+}
+
+void Gamepad::back(bool down) {
+    if (down) engine_.keyDown(Key::Escape);
+    else engine_.keyUp(Key::Escape);
+}
+
+void Gamepad::stick(float x) {
+    // Hysteresis: a stick resting near the press point does not chatter.
+    stick_[0] = x > (stick_[0] ? kRelease : kPress);
+    stick_[1] = x < -(stick_[1] ? kRelease : kPress);
+    hold(Right, stick_[0] || dpad_[0]);
+    hold(Left, stick_[1] || dpad_[1]);
+}
+
+void Gamepad::handle(const SDL_Event& ev) {
+    switch (ev.type) {
+        case SDL_CONTROLLERDEVICEADDED:
+            if (!pad_) pad_ = SDL_GameControllerOpen(ev.cdevice.which);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (pad_ && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad_)) == ev.cdevice.which) {
+                SDL_GameControllerClose(pad_);
+                pad_ = nullptr;
+                for (int h = 0; h < HoldCount; ++h) hold(static_cast<Hold>(h), false);
+            }
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            if (ev.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) stick(static_cast<float>(ev.caxis.value) / 32767.0f);
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            const bool down = ev.type == SDL_CONTROLLERBUTTONDOWN;
+            switch (ev.cbutton.button) {
+                case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+                    dpad_[0] = down;
+                    hold(Right, stick_[0] || dpad_[0]);
+                    break;
+                case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+                    dpad_[1] = down;
+                    hold(Left, stick_[1] || dpad_[1]);
+                    break;
+                case SDL_CONTROLLER_BUTTON_A: hold(Jump, down); break;
+                case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+                    if (down) cycleSwap(1);
+                    break;
+                case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+                    if (down) cycleSwap(-1);
+                    break;
+                case SDL_CONTROLLER_BUTTON_START:
+                case SDL_CONTROLLER_BUTTON_BACK: back(down); break;
+                default: break;
+            }
+            break;
+        }
+        default: break;
+    }
+}
+
+}  // namespace rt::sdl

@@ -1,0 +1,44 @@
+#pragma once
+// The window's rules that need no window: the letterboxed view, reference pixels from screen
+// pixels, and which quad a colour belongs to (its shape mark, for players who tell colours apart badly).
+#include "runtime/math.h"
+
+namespace rt::sdl {
+
+// The quad a colour stands for, by hue; None for colours far from all four.
+enum class Mark { None, Red, Orange, Blue, Violet };
+Mark markFor(Color c);
+
+// The quads' own colours: the marks are decided by the nearest of these.
+Color quadColor(Mark m);
+
+// The largest rectangle of the reference aspect that fits the output, centred (letterbox or pillarbox).
+struct Viewport {
+    float x = 0, y = 0, w = 0, h = 0;
+    // Screen pixels (origin top left, y down) to reference pixels (origin bottom left, y up).
+    Vec2 toReference(Vec2 screen, Vec2 reference) const;
+    Vec2 fromReference(Vec2 ref, Vec2 reference) const;
+    bool contains(Vec2 screen) const { return screen.x >= x && screen.x <= x + w && screen.y >= y && screen.y <= y + h; }
+};
+Viewport letterbox(int outputWidth, int outputHeight, Vec2 reference);
+
+// Where the world is on screen: the camera centre, half its height in world units, and the viewport.
+struct WorldView {
+    Vec2 centre;
+    float halfHeight = 5;
+    Viewport port;
+    float pixelsPerUnit() const { return port.h / (2 * halfHeight); }
+    Vec2 toScreen(Vec2 world) const {
+        const float k = pixelsPerUnit();
+        return {port.x + port.w * 0.5f + (world.x - centre.x) * k, port.y + port.h * 0.5f - (world.y - centre.y) * k};
+    }
+};
+
+// Hue (degrees), saturation and value of a colour.
+struct Hsv {
+    float h = 0, s = 0, v = 0;
+};
+Hsv toHsv(Color c);
+Color shade(Color c, float amount);  // amount < 0 darkens toward black, > 0 lightens toward white
+
+}  // namespace rt::sdl

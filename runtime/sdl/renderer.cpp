@@ -1,0 +1,825 @@
+#include "runtime/sdl/renderer.h"
+
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "runtime/audio.h"
+#include "runtime/engine.h"
+#include "runtime/graphics.h"
+#include "runtime/physics.h"
+#include "runtime/sdl/interpolation.h"
+#include "runtime/ui.h"
+
+namespace rt::sdl {
+
+namespace {
+
+// A small stable hash: particles and pebbles scatter the same way every frame.
+float hash01(uint32_t a, uint32_t b = 0) {
+    uint32_t h = a * 0x9e3779b1u ^ (b + 0x7f4a7c15u) * 0x85ebca6bu;
+    h ^= h >> 15;
+    h *= 0x2c1b3c6du;
+    h ^= h >> 12;
+    h *= 0x297a2d39u;
+    h ^= h >> 15;
+    return static_cast<float>(h & 0xffffff) / static_cast<float>(0x1000000);
+}
+
+Color withAlpha(Color c, float a) { return {c.r, c.g, c.b, c.a * a}; }
+Color mix(Color a, Color b, float t) { return {lerpf(a.r, b.r, t), lerpf(a.g, b.g, t), lerpf(a.b, b.b, t), lerpf(a.a, b.a, t)}; }
+
+const Color kInk{0.12f, 0.1f, 0.16f, 1};
+const Color kWhite{1, 1, 1, 1};
+
+std::string fontPath() {
+    // Our own assets first, then the system's font package.
+    const std::string candidates[] = {std::string(QUADS_SOURCE_DIR) + "/assets/fonts/game.ttf",
+                                      "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+                                      "/usr/share/fonts/TTF/DejaVuSans-Bold.ttf"};
+    for (auto& c : candidates)
+        if (std::filesystem::exists(c)) return c;
+    return "";
+}
+
+// The widget's canvas order and whether the widget belongs to a canvas at all.
+bool canvasOf(const Object& o, int& order) {
+    for (const Object* p = &o; p; p = p->parentObject())
+        if (auto* c = p->get<Canvas>()) {
+            order = c->order;
+            return true;
+        }
+    return false;
+}
+
+}  // namespace
+
+SceneRenderer::SceneRenderer(SDL_Renderer* r) : r_(r), p_(r) {
+    if (!TTF_WasInit()) TTF_Init();
+    fontFile_ = fontPath();
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+}
+
+SceneRenderer::~SceneRenderer() {
+    for (auto& [_, t] : texts_) SDL_DestroyTexture(t.texture);
+    for (auto& [_, t] : images_)
+        if (t) SDL_DestroyTexture(t);
+    for (auto& [_, f] : fonts_) TTF_CloseFont(f);
+    if (blurTexture_) SDL_DestroyTexture(blurTexture_);
+    if (skyTexture_) SDL_DestroyTexture(skyTexture_);
+}
+
+TTF_Font* SceneRenderer::font(int pixels) {
+    pixels = std::clamp(pixels, 6, 400);
+    if (auto it = fonts_.find(pixels); it != fonts_.end()) return it->second;
+    TTF_Font* f = fontFile_.empty() ? nullptr : TTF_OpenFont(fontFile_.c_str(), pixels);
+    fonts_[pixels] = f;
+    return f;
+}
+
+SDL_Texture* SceneRenderer::image(const std::string& file) {
+    if (auto it = images_.find(file); it != images_.end()) return it->second;
+    SDL_Texture* t = nullptr;
+    const std::string base = std::string(QUADS_SOURCE_DIR) + "/assets/";
+    for (const std::string& path : {base + file, base + "sprites/" + file}) {
+        std::error_code ec;
+        if (file.find("..") != std::string::npos || !std::filesystem::is_regular_file(path, ec)) continue;
+        if (SDL_Surface* s = IMG_Load(path.c_str())) {
+            t = SDL_CreateTextureFromSurface(r_, s);
+            SDL_FreeSurface(s);
+            break;
+        }
+    }
+    images_[file] = t;
+    return t;
+}
+
+// ---- One frame ------------------------------------------------------------------------------
+
+void SceneRenderer::draw(Engine& e, const Interpolator* motion) {
+    ++frame_;
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(r_, &ow, &oh);
+    reference_ = e.settings().referenceResolution;
+    if (reference_.x <= 0 || reference_.y <= 0) reference_ = {1920, 1080};
+    port_ = letterbox(ow, oh, reference_);
+
+    SDL_RenderSetClipRect(r_, nullptr);
+    SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
+    SDL_RenderClear(r_);
+    const SDL_Rect clip{static_cast<int>(port_.x), static_cast<int>(port_.y), static_cast<int>(std::ceil(port_.w)), static_cast<int>(std::ceil(port_.h))};
+    SDL_RenderSetClipRect(r_, &clip);
+
+    Scene* scene = e.scene();
+    const double time = e.time();
+    WorldView view;
+    view.port = port_;
+    Color sky{0.55f, 0.78f, 0.92f, 1};
+    if (scene) {
+        for (Object* o : scene->objects()) {
+            auto* cam = o->get<Camera>();
+            if (cam && cam->enabled && o->shown()) {
+                view.centre = cam->viewPosition;
+                view.halfHeight = std::max(cam->viewSize, 0.01f);
+                sky = cam->background;
+                break;
+            }
+        }
+    }
+    background(view, sky, time);
+
+    if (scene) {
+        // World sprites, lowest sorting order first; scene order within one order.
+        std::vector<std::pair<const Object*, const Sprite*>> sprites;
+        for (const Object* o : scene->objects()) {
+            if (o->destroyed() || !o->shown()) continue;
+            for (const Sprite* s : o->getAll<Sprite>())
+                if (s->enabled && s->visible) sprites.emplace_back(o, s);
+        }
+        std::stable_sort(sprites.begin(), sprites.end(), [](auto& a, auto& b) { return a.second->order < b.second->order; });
+        for (auto& [o, s] : sprites) sprite(e, *o, *s, view, motion, time);
+        particles(e, view, motion);
+        p_.flush();
+
+        bool blurred = false;
+        for (BlurEffect* b : scene->findAll<BlurEffect>()) blurred = blurred || b->on();
+        if (blurred) blur();
+        ui(e);
+    }
+    p_.flush();
+    SDL_RenderSetClipRect(r_, nullptr);
+
+    // Text textures not used for a while are let go.
+    std::erase_if(texts_, [&](auto& kv) {
+        if (kv.second.usedFrame + 120 >= frame_) return false;
+        SDL_DestroyTexture(kv.second.texture);
+        return true;
+    });
+    std::erase_if(quads_, [&](auto& kv) { return kv.second.lastTime > time || kv.second.lastTime < time - 5; });
+}
+
+// ---- The sky ------------------------------------------------------------------------------------
+
+void SceneRenderer::background(const WorldView& view, Color sky, double time) {
+    // The sky and its hills are filled row by row on the CPU and laid down in one copy: far
+    // cheaper than big blended triangles in the software renderer.
+    sky.a = 1;
+    const Viewport& v = view.port;
+    const int w = std::max(1, static_cast<int>(v.w)), h = std::max(1, static_cast<int>(v.h));
+    if (!skyTexture_ || skyW_ != w || skyH_ != h) {
+        if (skyTexture_) SDL_DestroyTexture(skyTexture_);
+        skyTexture_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+        skyW_ = w;
+        skyH_ = h;
+    }
+    const float k = view.pixelsPerUnit();
+    auto pack = [](Color c) {
+        auto u = [](float x) { return static_cast<Uint32>(std::lround(clampf(x, 0, 1) * 255)); };
+        return 0xff000000u | u(c.r) << 16 | u(c.g) << 8 | u(c.b);
+    };
+    // Two ranges of hills, the far one moving at a fifth of the camera's pace, the near one at half.
+    struct Range {
+        float parallax, height, amp, freq;
+        Color tint;
+        float tintAmount;
+    };
+    const Range ranges[2] = {{0.2f, 0.42f, 0.1f, 0.35f, {0.35f, 0.55f, 0.7f, 1}, 0.35f},
+                             {0.5f, 0.3f, 0.07f, 0.6f, {0.3f, 0.6f, 0.35f, 1}, 0.55f}};
+    std::vector<int>& tops = hillTops_;
+    tops.assign(static_cast<size_t>(w) * 2, h);
+    Uint32 hillColour[2];
+    for (int i = 0; i < 2; ++i) {
+        const Range& r = ranges[i];
+        hillColour[i] = pack(mix(sky, r.tint, r.tintAmount));
+        const float camY = view.centre.y * r.parallax * k * 0.3f;
+        for (int x = 0; x < w; ++x) {
+            const float wx = (static_cast<float>(x) - v.w * 0.5f) / k + view.centre.x * r.parallax;
+            const float hh = r.height + r.amp * (std::sin(wx * r.freq) + 0.5f * std::sin(wx * r.freq * 2.3f + 1.7f));
+            tops[static_cast<size_t>(i) * w + x] = std::clamp(static_cast<int>(v.h * (1 - hh) + camY), 0, h);
+        }
+    }
+    void* locked = nullptr;
+    int pitch = 0;
+    if (skyTexture_ && SDL_LockTexture(skyTexture_, nullptr, &locked, &pitch) == 0) {
+        const Color top = shade(sky, 0.35f);
+        const int* far = tops.data();
+        const int* near = tops.data() + w;
+        for (int y = 0; y < h; ++y) {
+            Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(locked) + static_cast<ptrdiff_t>(y) * pitch);
+            const Uint32 c = pack(mix(top, sky, static_cast<float>(y) / h));
+            for (int x = 0; x < w; ++x) row[x] = y >= near[x] ? hillColour[1] : y >= far[x] ? hillColour[0] : c;
+        }
+        SDL_UnlockTexture(skyTexture_);
+        SDL_SetTextureBlendMode(skyTexture_, SDL_BLENDMODE_NONE);
+        const SDL_Rect dst{static_cast<int>(v.x), static_cast<int>(v.y), w, h};
+        SDL_RenderCopy(r_, skyTexture_, nullptr, &dst);
+    }
+    // Clouds drift slowly and move at a tenth of the camera's pace.
+    for (int i = 0; i < 6; ++i) {
+        const float span = v.w + 400;
+        float x = std::fmod(hash01(i, 1) * span - (view.centre.x * 0.1f * k) + static_cast<float>(time) * 8 * (0.5f + hash01(i, 2)), span);
+        if (x < 0) x += span;
+        x += v.x - 200;
+        const float y = v.y + v.h * (0.1f + 0.3f * hash01(i, 3));
+        const float s = v.h * (0.05f + 0.04f * hash01(i, 4));
+        const Color cloud{1, 1, 1, 0.75f};
+        for (int puff = 0; puff < 4; ++puff) {
+            const float px = x + (static_cast<float>(puff) - 1.5f) * s * 0.9f;
+            const float py = y - (puff == 1 || puff == 2 ? s * 0.4f : 0);
+            p_.ellipse({{px, py}, {s * 1.4f, 0}, {0, -s}}, cloud, 20);
+        }
+    }
+}
+
+// ---- World sprites ------------------------------------------------------------------------------
+
+void SceneRenderer::sprite(Engine& e, const Object& o, const Sprite& s, const WorldView& view, const Interpolator* motion, double time) {
+    Vec2 pos = o.position();
+    float rot = o.rotation();
+    if (motion) {
+        const auto pl = motion->place(o, e.stepFraction());
+        pos = pl.position;
+        rot = pl.rotation;
+    }
+    Vec2 scale = o.scale();
+    float alpha = o.alpha;
+    if (auto* a = o.get<Animator>()) {
+        const auto& pose = a->pose();
+        pos += pose.offset;
+        scale = {scale.x * pose.scale.x, scale.y * pose.scale.y};
+        rot += pose.rotation;
+        alpha *= pose.alpha;
+    }
+    // Turning about x or y half a turn mirrors the drawing.
+    const Vec3 angles = o.eulerAngles();
+    if (std::cos(radians(angles.y)) < 0) scale.x = -scale.x;
+    if (std::cos(radians(angles.x)) < 0) scale.y = -scale.y;
+    const Vec2 size{s.size.x * scale.x, s.size.y * scale.y};
+    const float k = view.pixelsPerUnit();
+    const Vec2 ax = rotated({size.x, 0}, rot), ay = rotated({0, size.y}, rot);
+    const Frame f{view.toScreen(pos), {ax.x * k, -ax.y * k}, {ay.x * k, -ay.y * k}};
+    // Skip what is far off screen.
+    const float reach = (std::fabs(size.x) + std::fabs(size.y)) * k;
+    if (f.origin.x < view.port.x - reach || f.origin.x > view.port.x + view.port.w + reach || f.origin.y < view.port.y - reach * 3 ||
+        f.origin.y > view.port.y + view.port.h + reach)
+        return;
+    const Color c = withAlpha(s.color, alpha);
+    if (!s.texture.empty()) {
+        if (SDL_Texture* t = image(s.texture)) {
+            p_.texture(t, f, c);
+            return;
+        }
+        look(s.texture, f, c, {std::fabs(size.x), std::fabs(size.y)}, time, &o, pos);
+        return;
+    }
+    if (s.shape == "none") return;
+    look(s.shape, f, c, {std::fabs(size.x), std::fabs(size.y)}, time, &o, pos);
+}
+
+void SceneRenderer::mark(Mark m, const Frame& f, Color on) {
+    switch (m) {
+        case Mark::None: return;
+        case Mark::Red: p_.ellipse(f, on, 20); return;  // a dot
+        case Mark::Orange: p_.triangle(f, on); return;  // a triangle
+        case Mark::Blue:                                 // a diamond
+            p_.quad(f.at(0, -0.55f), f.at(0.55f, 0), f.at(0, 0.55f), f.at(-0.55f, 0), on);
+            return;
+        case Mark::Violet:  // a cross
+            p_.box(f.sub({0, 0}, {1, 0.32f}), on);
+            p_.box(f.sub({0, 0}, {0.32f, 1}), on);
+            return;
+    }
+}
+
+void SceneRenderer::quadFace(const Frame& f0, Color c, double time, const Object* o) {
+    // Squash and stretch: stretched while flying fast, squashed for a moment on landing.
+    float stretch = 1;
+    float lookX = 0;
+    if (o) {
+        QuadState& st = quads_[o];
+        float vy = 0, vx = 0;
+        if (auto* b = o->body()) {
+            vy = b->velocity().y;
+            vx = b->velocity().x;
+        }
+        const double dt = st.lastTime < 0 ? 0 : time - st.lastTime;
+        if (dt > 0) {
+            if (st.lastVy < -2.0f && vy > st.lastVy + 2.0f) st.squash = std::min(0.3f, -st.lastVy * 0.035f);
+            st.squash = std::max(0.0f, st.squash - static_cast<float>(dt) * 1.6f);
+            st.lookX += (clampf(vx * 0.08f, -1, 1) - st.lookX) * std::min(1.0f, static_cast<float>(dt) * 10);
+            st.lastVy = vy;
+        }
+        st.lastTime = time;
+        stretch = (1 + std::min(std::fabs(vy) * 0.025f, 0.2f)) * (1 - st.squash);
+        lookX = st.lookX;
+    }
+    const float sy = stretch, sx = 1 / std::sqrt(stretch * stretch);
+    // Feet stay on the ground: the body shrinks toward its bottom edge.
+    const Frame f = f0.sub({0, (sy - 1) * 0.5f}, {sx, sy});
+    p_.roundBox(f, 0.18f, shade(c, -0.35f));
+    p_.roundBox(f.sub({0, 0}, {0.88f, 0.88f}), 0.16f, c);
+    // Eyes, blinking now and then.
+    const double phase = std::fmod(time + (o ? hash01(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(o) >> 4)) * 3 : 0), 3.7);
+    const bool blink = phase < 0.12;
+    for (float side : {-1.0f, 1.0f}) {
+        const Vec2 eye{side * 0.19f + lookX * 0.05f, 0.1f};
+        if (blink) {
+            p_.box(f.sub(eye, {0.18f, 0.04f}), kInk);
+        } else {
+            p_.ellipse(f.sub(eye, {0.2f, 0.24f}), kWhite, 16);
+            p_.ellipse(f.sub(eye + Vec2{lookX * 0.04f, -0.02f}, {0.1f, 0.13f}), kInk, 12);
+        }
+    }
+    // A small smile: the lower half of an ellipse.
+    std::vector<Vec2> smile;
+    for (int i = 0; i <= 8; ++i) {
+        const float a = kPi + kPi * static_cast<float>(i) / 8;
+        smile.push_back(f.at(lookX * 0.05f + 0.13f * std::cos(a), -0.12f + 0.09f * std::sin(a)));
+    }
+    p_.poly(smile, withAlpha(kInk, 0.85f));
+    // The quad's shape mark sits on its forehead.
+    mark(markFor(c), f.sub({0, 0.32f}, {0.18f, 0.18f}), withAlpha(shade(c, 0.7f), c.a));
+}
+
+void SceneRenderer::look(const std::string& name, const Frame& f, Color c, Vec2 ws, double time, const Object* o, Vec2 wpos) {
+    const float t = static_cast<float>(time);
+    const Color dark = shade(c, -0.35f), light = shade(c, 0.3f);
+    if (name == "quad") {
+        quadFace(f, c, time, o);
+        return;
+    }
+    if (name == "tri" || name == "triangle") {
+        p_.triangle(f, dark);
+        p_.triangle(f.sub({0, -0.03f}, {0.82f, 0.82f}), c);
+        if (name == "tri") {
+            // An angry little face.
+            for (float side : {-1.0f, 1.0f}) {
+                p_.ellipse(f.sub({side * 0.12f, -0.15f}, {0.15f, 0.15f}), kWhite, 12);
+                p_.ellipse(f.sub({side * 0.1f, -0.16f}, {0.07f, 0.08f}), kInk, 10);
+                p_.line(f.at(side * 0.04f, -0.03f), f.at(side * 0.22f, 0.02f), std::max(2.0f, f.ax.length() * 0.04f), kInk);
+            }
+        }
+        return;
+    }
+    if (name == "circle") {
+        p_.ellipse(f, c, 32);
+        return;
+    }
+    if (name == "spikes") {
+        const int n = std::max(1, static_cast<int>(std::lround(ws.x / std::max(ws.y, 0.05f) * 1.5f)));
+        p_.box(f.sub({0, -0.4f}, {1, 0.2f}), dark);
+        for (int i = 0; i < n; ++i) {
+            const float x0 = -0.5f + static_cast<float>(i) / n, x1 = -0.5f + static_cast<float>(i + 1) / n, xm = (x0 + x1) * 0.5f;
+            p_.tri(f.at(x0, -0.3f), f.at(xm, -0.3f), f.at(xm, 0.5f), light);
+            p_.tri(f.at(xm, -0.3f), f.at(x1, -0.3f), f.at(xm, 0.5f), c);
+        }
+        return;
+    }
+    if (name == "water") {
+        // Columns whose tops follow two travelling waves; the amplitude is in world units.
+        const int n = std::clamp(static_cast<int>(ws.x * 6), 8, 200);
+        const float amp = 0.06f / std::max(ws.y, 0.1f);
+        auto top = [&](float x) {
+            const float wx = wpos.x + x * ws.x;
+            return 0.5f - amp * (1.2f + std::sin(wx * 2.1f + t * 2.4f) + 0.5f * std::sin(wx * 4.7f - t * 3.1f));
+        };
+        const Color deep = withAlpha(shade(c, -0.25f), 1);
+        for (int i = 0; i < n; ++i) {
+            const float x0 = -0.5f + static_cast<float>(i) / n, x1 = -0.5f + static_cast<float>(i + 1) / n;
+            const float y0 = top(x0), y1 = top(x1);
+            p_.quad(f.at(x0, y0), f.at(x1, y1), f.at(x1, -0.5f), f.at(x0, -0.5f), c, c, withAlpha(deep, c.a), withAlpha(deep, c.a));
+            const float foam = 0.05f / std::max(ws.y, 0.1f);
+            p_.quad(f.at(x0, y0), f.at(x1, y1), f.at(x1, y1 - foam), f.at(x0, y0 - foam), withAlpha(kWhite, 0.6f * c.a));
+        }
+        return;
+    }
+    if (name == "film") {
+        p_.box(f, c);
+        const int stripes = std::max(2, static_cast<int>(ws.x * 4));
+        for (int i = 0; i < stripes; ++i) {
+            const float x = -0.5f + (static_cast<float>(i) + 0.5f) / stripes + 0.04f * std::sin(t * 2 + static_cast<float>(i));
+            p_.box(f.sub({x, 0}, {0.25f / stripes, 1}), withAlpha(light, 0.35f * c.a));
+        }
+        p_.box(f.sub({-0.5f, 0}, {0.06f, 1}), withAlpha(light, c.a));
+        p_.box(f.sub({0.5f, 0}, {0.06f, 1}), withAlpha(light, c.a));
+        const Mark m = markFor(c);
+        const int marks = std::max(1, static_cast<int>(ws.y));
+        const float ms = std::min(0.5f, 0.4f / std::max(ws.x, 0.1f)) * ws.x;
+        for (int i = 0; i < marks; ++i) {
+            const float y = -0.5f + (static_cast<float>(i) + 0.5f) / marks;
+            mark(m, f.sub({0, y}, {ms / ws.x, ms / ws.y}), withAlpha(shade(c, 0.7f), c.a));
+        }
+        return;
+    }
+    if (name == "mirror") {
+        p_.box(f, dark);
+        const Frame glass = f.sub({0, 0}, {0.86f, 1 - 0.14f * std::min(ws.x / std::max(ws.y, 0.01f), 1.0f)});
+        p_.box(glass, c);
+        for (int i = 0; i < 3; ++i) {
+            const float x = -0.3f + 0.25f * i;
+            p_.quad(glass.at(x, -0.5f), glass.at(x + 0.08f, -0.5f), glass.at(x + 0.3f, 0.5f), glass.at(x + 0.22f, 0.5f), withAlpha(kWhite, 0.35f * c.a));
+        }
+        const float ms = std::min(ws.x, ws.y) * 0.35f;
+        mark(markFor(c), glass.sub({0, 0}, {ms / ws.x, ms / ws.y}), withAlpha(shade(c, 0.8f), c.a));
+        return;
+    }
+    if (name == "door") {
+        p_.box(f, dark);
+        const Frame in = f.sub({0, 0}, {0.84f, 0.94f});
+        p_.box(in, c);
+        const int planks = std::max(2, static_cast<int>(ws.x * 3));
+        for (int i = 1; i < planks; ++i) {
+            const float x = -0.5f + static_cast<float>(i) / planks;
+            p_.box(in.sub({x, 0}, {0.03f, 1}), withAlpha(dark, c.a));
+        }
+        const float ms = std::min(ws.x, ws.y) * 0.4f;
+        mark(markFor(c), in.sub({0, 0.2f}, {ms / ws.x, ms / ws.y}), withAlpha(shade(c, 0.75f), c.a));
+        return;
+    }
+    if (name == "button") {
+        const Color metal{0.4f, 0.42f, 0.48f, c.a};
+        p_.roundBox(f.sub({0, 0.1f}, {0.8f, 0.8f}), 0.3f, dark);
+        p_.roundBox(f.sub({0, 0.15f}, {0.72f, 0.6f}), 0.3f, c);
+        p_.box(f.sub({0, -0.3f}, {1, 0.4f}), metal);
+        p_.box(f.sub({0, -0.14f}, {1, 0.08f}), shade(metal, 0.3f));
+        const float ms = std::min(ws.x, ws.y) * 0.35f;
+        mark(markFor(c), f.sub({0, 0.18f}, {ms / ws.x, ms / ws.y}), withAlpha(shade(c, 0.75f), c.a));
+        return;
+    }
+    if (name == "platform" || name == "elevator") {
+        const float strip = std::min(0.3f, 0.12f / std::max(ws.y, 0.05f));
+        p_.roundBox(f, 0.3f, dark);
+        p_.box(f.sub({0, 0}, {1 - 0.08f / std::max(ws.x, 0.1f), 1 - 2 * strip}), c);
+        p_.box(f.sub({0, 0.5f - strip}, {1 - 0.08f / std::max(ws.x, 0.1f), strip}), light);
+        const float bolt = std::min(0.4f, 0.14f / std::max(ws.y, 0.05f));
+        for (float side : {-1.0f, 1.0f})
+            p_.ellipse(f.sub({side * (0.5f - bolt * ws.y / std::max(ws.x, 0.01f)), 0}, {bolt * ws.y / std::max(ws.x, 0.01f), bolt}), light, 10);
+        if (name == "elevator") {
+            // Cables up to the machinery, and hazard stripes along the bottom.
+            const float w = std::max(2.0f, f.ax.length() * 0.02f);
+            for (float side : {-0.35f, 0.35f}) p_.line(f.at(side, 0.5f), f.at(side, 0.5f + 8 / std::max(ws.y, 0.05f)), w, {0.2f, 0.2f, 0.22f, c.a});
+            const int n = std::max(2, static_cast<int>(ws.x * 3));
+            for (int i = 0; i < n; i += 2) {
+                const float x0 = -0.5f + static_cast<float>(i) / n, x1 = x0 + 1.0f / n;
+                p_.quad(f.at(x0, -0.5f), f.at(x1, -0.5f), f.at(x1 + 0.5f / n, -0.5f + strip), f.at(x0 + 0.5f / n, -0.5f + strip), {0.98f, 0.8f, 0.1f, c.a});
+            }
+        }
+        return;
+    }
+    if (name == "ground") {
+        p_.box(f, c);
+        // Grass on top with little tufts, pebbles in the earth; sizes in world units.
+        const float grass = std::min(0.45f, 0.18f / std::max(ws.y, 0.05f));
+        const Color turf = shade(c, 0.22f);
+        p_.box(f.sub({0, 0.5f - grass * 0.5f}, {1, grass}), turf);
+        const int tufts = std::clamp(static_cast<int>(ws.x * 3), 1, 400);
+        for (int i = 0; i < tufts; ++i) {
+            const float x0 = -0.5f + static_cast<float>(i) / tufts, x1 = -0.5f + static_cast<float>(i + 1) / tufts;
+            p_.tri(f.at(x0, 0.5f), f.at(x1, 0.5f), f.at((x0 + x1) * 0.5f, 0.5f + grass * 0.5f), turf);
+        }
+        const int pebbles = std::clamp(static_cast<int>(ws.x * ws.y * 1.5f), 0, 600);
+        const uint32_t seed = static_cast<uint32_t>(std::lround(wpos.x * 7 + wpos.y * 13));
+        for (int i = 0; i < pebbles; ++i) {
+            const float px = hash01(seed, i * 3) - 0.5f, py = (hash01(seed, i * 3 + 1) - 0.5f) * (1 - grass * 2.2f) - grass * 0.6f;
+            const float r = 0.06f + 0.06f * hash01(seed, i * 3 + 2);
+            p_.ellipse(f.sub({px, py}, {r / ws.x * 1.4f, r / ws.y}), withAlpha(shade(c, -0.22f), c.a), 8);
+        }
+        return;
+    }
+    if (name == "gem") {
+        const float bob = 0.04f * std::sin(t * 3 + wpos.x);
+        const Frame g = f.sub({0, bob}, {1, 1});
+        p_.poly({g.at(-0.5f, 0.15f), g.at(-0.25f, 0.45f), g.at(0.25f, 0.45f), g.at(0.5f, 0.15f)}, light);
+        p_.tri(g.at(-0.5f, 0.15f), g.at(0.5f, 0.15f), g.at(0, -0.5f), c);
+        p_.tri(g.at(-0.15f, 0.15f), g.at(0.15f, 0.15f), g.at(0, -0.5f), withAlpha(shade(c, 0.15f), c.a));
+        p_.poly({g.at(-0.25f, 0.45f), g.at(0, 0.15f), g.at(0.25f, 0.45f)}, withAlpha(kWhite, 0.5f * c.a));
+        // A sparkle that comes and goes.
+        const float s = std::max(0.0f, std::sin(t * 2.2f + wpos.x * 1.3f)) * 0.35f;
+        if (s > 0.01f) {
+            const Frame sp = g.sub({0.3f, 0.35f}, {s, s});
+            p_.quad(sp.at(0, 0.5f), sp.at(0.1f, 0), sp.at(0, -0.5f), sp.at(-0.1f, 0), withAlpha(kWhite, c.a));
+            p_.quad(sp.at(0.5f, 0), sp.at(0, 0.1f), sp.at(-0.5f, 0), sp.at(0, -0.1f), withAlpha(kWhite, c.a));
+        }
+        return;
+    }
+    if (name == "hint-run" || name == "hint-jump") {
+        // Chevrons that point where to go, with a soft round backing.
+        p_.ellipse(f.sub({0, 0}, {1, 1}), withAlpha(kInk, 0.25f * c.a), 28);
+        const bool up = name == "hint-jump";
+        for (int i = 0; i < 2; ++i) {
+            const float o2 = -0.12f + 0.24f * i;
+            const Frame ch = up ? Frame{f.at(0, o2), f.ay, f.ax} : f.sub({o2, 0}, {1, 1});
+            const float w = 0.09f;
+            p_.quad(ch.at(-0.15f, 0.3f), ch.at(-0.15f + w, 0.3f), ch.at(0.15f + w, 0), ch.at(0.15f, 0), c);
+            p_.quad(ch.at(0.15f, 0), ch.at(0.15f + w, 0), ch.at(-0.15f + w, -0.3f), ch.at(-0.15f, -0.3f), c);
+        }
+        return;
+    }
+    if (name == "box-outline") {
+        p_.box(f, dark);
+        p_.box(f.sub({0, 0}, {0.9f, 0.9f}), c);
+        return;
+    }
+    // box, and any look we do not know.
+    p_.box(f, c);
+}
+
+// ---- Particles ----------------------------------------------------------------------------------
+
+void SceneRenderer::particles(Engine& e, const WorldView& view, const Interpolator* motion) {
+    Scene& scene = *e.scene();
+    const double now = e.time();
+    const float k = view.pixelsPerUnit();
+    for (const Object* o : scene.objects()) {
+        if (o->destroyed() || !o->shown()) continue;
+        for (const ParticleEffect* pe : o->getAll<ParticleEffect>()) {
+            if (!pe->isPlaying() || pe->startedAt() < 0) continue;
+            const double duration = std::max(0.05f, pe->duration);
+            double age = now - pe->startedAt();
+            if (pe->loop) age = std::fmod(age, duration);
+            if (age < 0 || age > duration) continue;
+            const float u = static_cast<float>(age / duration), a = static_cast<float>(age);
+            const Vec2 centre = motion ? motion->place(*o, e.stepFraction()).position : o->position();
+            const uint32_t seed = static_cast<uint32_t>(pe->startedAt() * 1000) ^ static_cast<uint32_t>(reinterpret_cast<uintptr_t>(pe) >> 4);
+            const int n = std::clamp(pe->count, 0, 400);
+            const std::string& kind = pe->kind;
+            if (kind == "rescue") {
+                // An expanding ring of light.
+                const float r = 0.3f + 2.2f * u;
+                const Vec2 c = view.toScreen(centre);
+                for (int i = 0; i < 36; ++i) {
+                    const float a0 = 2 * kPi * i / 36, a1 = 2 * kPi * (i + 1) / 36;
+                    const Vec2 p0{std::cos(a0), std::sin(a0)}, p1{std::cos(a1), std::sin(a1)};
+                    const float rin = (r - 0.12f) * k, rout = r * k;
+                    p_.quad(c + Vec2{p0.x, -p0.y} * rin, c + Vec2{p1.x, -p1.y} * rin, c + Vec2{p1.x, -p1.y} * rout, c + Vec2{p0.x, -p0.y} * rout,
+                            withAlpha(pe->color, 1 - u));
+                }
+            }
+            for (int i = 0; i < n; ++i) {
+                const float h1 = hash01(seed, i * 4), h2 = hash01(seed, i * 4 + 1), h3 = hash01(seed, i * 4 + 2), h4 = hash01(seed, i * 4 + 3);
+                const float ang = 2 * kPi * h1, speed = 1.5f + 3 * h2;
+                Vec2 p = centre;
+                float size = 0.12f + 0.1f * h3, fade = 1 - u, spin = 0;
+                Color col = pe->color;
+                if (kind == "pickup") {
+                    // Sparkles that spread, rise and shrink.
+                    p += Vec2{std::cos(ang), std::sin(ang)} * (speed * 0.5f * a) + Vec2{0, 1.2f * a};
+                    size *= 1 - u;
+                    spin = a * 6;
+                } else if (kind == "loss") {
+                    // Square shards thrown up, falling back and tumbling.
+                    const Vec2 v{std::cos(ang) * speed, std::abs(std::sin(ang)) * speed + 2};
+                    p += v * a + Vec2{0, -4.9f * a * a};
+                    size *= 1.4f;
+                    spin = (h4 - 0.5f) * 20 * a;
+                } else if (kind == "splash") {
+                    // Droplets in arcs.
+                    const float spread = (h1 - 0.5f) * 3;
+                    p += Vec2{spread * a, (3 + 3 * h2) * a - 6 * a * a};
+                    size *= 0.8f;
+                    col = mix(col, kWhite, 0.3f * h3);
+                } else if (kind == "rescue") {
+                    p += Vec2{(h1 - 0.5f) * 1.5f, 0} + Vec2{0, (0.5f + h2) * 2 * a};
+                    size *= 0.8f * (1 - u * 0.5f);
+                } else {  // burst
+                    p += Vec2{std::cos(ang), std::sin(ang)} * (speed * a * (1 - 0.5f * u));
+                    spin = a * 4;
+                }
+                if (size <= 0.005f) continue;
+                const Vec2 ax = rotated({size, 0}, degrees(spin)), ay = rotated({0, size}, degrees(spin));
+                const Frame f{view.toScreen(p), {ax.x * k, -ax.y * k}, {ay.x * k, -ay.y * k}};
+                const Color c = withAlpha(col, fade);
+                if (kind == "pickup") {
+                    p_.quad(f.at(0, 0.7f), f.at(0.15f, 0), f.at(0, -0.7f), f.at(-0.15f, 0), c);
+                    p_.quad(f.at(0.7f, 0), f.at(0, 0.15f), f.at(-0.7f, 0), f.at(0, -0.15f), c);
+                } else if (kind == "splash") {
+                    p_.ellipse(f, c, 10);
+                } else {
+                    p_.box(f, c);
+                }
+            }
+        }
+    }
+}
+
+// ---- The blur -----------------------------------------------------------------------------------
+
+void SceneRenderer::blur() {
+    p_.flush();
+    const SDL_Rect area{static_cast<int>(port_.x), static_cast<int>(port_.y), static_cast<int>(port_.w), static_cast<int>(port_.h)};
+    if (area.w < 8 || area.h < 8) return;
+    // Read the world back, shrink it eight times by averaging, smear it a little more, and lay it
+    // over the view stretched with smooth filtering.
+    std::vector<Uint32> full(static_cast<size_t>(area.w) * area.h);
+    if (SDL_RenderReadPixels(r_, &area, SDL_PIXELFORMAT_ARGB8888, full.data(), area.w * 4) != 0) return;
+    const int f = 8, w = area.w / f, h = area.h / f;
+    std::vector<float> small(static_cast<size_t>(w) * h * 3);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            float acc[3] = {0, 0, 0};
+            for (int yy = 0; yy < f; yy += 2)
+                for (int xx = 0; xx < f; xx += 2) {
+                    const Uint32 px = full[static_cast<size_t>(y * f + yy) * area.w + x * f + xx];
+                    acc[0] += static_cast<float>((px >> 16) & 255);
+                    acc[1] += static_cast<float>((px >> 8) & 255);
+                    acc[2] += static_cast<float>(px & 255);
+                }
+            for (int c = 0; c < 3; ++c) small[(static_cast<size_t>(y) * w + x) * 3 + c] = acc[c] / ((f / 2) * (f / 2));
+        }
+    auto pass = [&](bool horizontal) {
+        std::vector<float> out(small.size());
+        const int r = 2;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                for (int c = 0; c < 3; ++c) {
+                    float acc = 0;
+                    for (int d = -r; d <= r; ++d) {
+                        const int sx = horizontal ? std::clamp(x + d, 0, w - 1) : x, sy = horizontal ? y : std::clamp(y + d, 0, h - 1);
+                        acc += small[(static_cast<size_t>(sy) * w + sx) * 3 + c];
+                    }
+                    out[(static_cast<size_t>(y) * w + x) * 3 + c] = acc / (2 * r + 1);
+                }
+        small.swap(out);
+    };
+    pass(true);
+    pass(false);
+    if (!blurTexture_ || blurW_ != w || blurH_ != h) {
+        if (blurTexture_) SDL_DestroyTexture(blurTexture_);
+        blurTexture_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+        SDL_SetTextureScaleMode(blurTexture_, SDL_ScaleModeLinear);
+        blurW_ = w;
+        blurH_ = h;
+    }
+    if (!blurTexture_) return;
+    std::vector<Uint32> pixels(static_cast<size_t>(w) * h);
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        auto ch = [&](int c) { return static_cast<Uint32>(std::clamp(small[i * 3 + c] * 0.85f, 0.0f, 255.0f)); };
+        pixels[i] = 0xff000000u | ch(0) << 16 | ch(1) << 8 | ch(2);
+    }
+    SDL_UpdateTexture(blurTexture_, nullptr, pixels.data(), w * 4);
+    SDL_RenderCopy(r_, blurTexture_, nullptr, &area);
+}
+
+// ---- UI -----------------------------------------------------------------------------------------
+
+void SceneRenderer::icon(const std::string& name, const Frame& f, Color c) {
+    const Frame g = f.sub({0, 0}, {0.5f, 0.5f});
+    if (name == "right" || name == "left") {
+        const float s = name == "right" ? 1.0f : -1.0f;
+        p_.tri(g.at(s * 0.55f, 0), g.at(-s * 0.35f, 0.5f), g.at(-s * 0.35f, -0.5f), c);
+    } else if (name == "jump") {
+        p_.tri(g.at(0, 0.55f), g.at(-0.5f, -0.05f), g.at(0.5f, -0.05f), c);
+        p_.box(g.sub({0, -0.3f}, {0.36f, 0.5f}), c);
+    } else if (name == "pause") {
+        p_.roundBox(g.sub({-0.22f, 0}, {0.26f, 1}), 0.5f, c);
+        p_.roundBox(g.sub({0.22f, 0}, {0.26f, 1}), 0.5f, c);
+    } else if (name == "swap") {
+        // Two curved arrows chasing each other.
+        for (int half = 0; half < 2; ++half) {
+            const float a0 = kPi * 0.15f + kPi * half, a1 = a0 + kPi * 0.7f;
+            const int n = 10;
+            for (int i = 0; i < n; ++i) {
+                const float t0 = a0 + (a1 - a0) * i / n, t1 = a0 + (a1 - a0) * (i + 1) / n;
+                const Vec2 o0{std::cos(t0), std::sin(t0)}, o1{std::cos(t1), std::sin(t1)};
+                p_.quad(g.at(o0 * 0.5f), g.at(o1 * 0.5f), g.at(o1 * 0.34f), g.at(o0 * 0.34f), c);
+            }
+            const Vec2 tip{std::cos(a1), std::sin(a1)}, along{-std::sin(a1), std::cos(a1)};
+            p_.tri(g.at(tip * 0.62f), g.at(tip * 0.22f), g.at(tip * 0.42f + along * 0.22f), c);
+        }
+    } else if (name == "restart") {
+        icon("swap", f, c);
+    } else if (name == "home") {
+        p_.tri(g.at(0, 0.55f), g.at(-0.55f, 0), g.at(0.55f, 0), c);
+        p_.box(g.sub({0, -0.25f}, {0.7f, 0.5f}), c);
+    } else if (name == "play" || name == "next") {
+        p_.tri(g.at(0.5f, 0), g.at(-0.35f, 0.5f), g.at(-0.35f, -0.5f), c);
+    }
+}
+
+void SceneRenderer::text(const Text& t, Color c) {
+    if (t.text.empty() || c.a <= 0) return;
+    const float s = port_.w / reference_.x;
+    const auto rect = t.rect();
+    TTF_Font* fnt = font(static_cast<int>(std::lround(t.fontSize * s)));
+    if (!fnt) return;
+    const int wrap = std::max(1, static_cast<int>(rect.size.x * s));
+    const SDL_Color sc = toSdl({c.r, c.g, c.b, 1});
+    const std::string key = t.text + '\x1f' + std::to_string(TTF_FontHeight(fnt)) + '\x1f' + std::to_string(wrap) + '\x1f' + t.align + '\x1f' +
+                            std::to_string(sc.r) + ',' + std::to_string(sc.g) + ',' + std::to_string(sc.b);
+    TextEntry& te = texts_[key];
+    if (!te.texture) {
+        TTF_SetFontWrappedAlign(fnt, t.align == "left" ? TTF_WRAPPED_ALIGN_LEFT : t.align == "right" ? TTF_WRAPPED_ALIGN_RIGHT : TTF_WRAPPED_ALIGN_CENTER);
+        SDL_Surface* surf = TTF_RenderUTF8_Blended_Wrapped(fnt, t.text.c_str(), sc, static_cast<Uint32>(wrap));
+        if (!surf) {
+            texts_.erase(key);
+            return;
+        }
+        te.texture = SDL_CreateTextureFromSurface(r_, surf);
+        te.w = surf->w;
+        te.h = surf->h;
+        SDL_FreeSurface(surf);
+        if (!te.texture) {
+            texts_.erase(key);
+            return;
+        }
+    }
+    te.usedFrame = frame_;
+    p_.flush();
+    const Vec2 centre = port_.fromReference(rect.centre, reference_);
+    const float halfW = rect.size.x * s * 0.5f;
+    float x = centre.x - te.w * 0.5f;
+    if (t.align == "left") x = centre.x - halfW;
+    if (t.align == "right") x = centre.x + halfW - te.w;
+    const SDL_FRect dst{x, centre.y - te.h * 0.5f, static_cast<float>(te.w), static_cast<float>(te.h)};
+    // A soft shadow keeps light text readable over the sky.
+    SDL_SetTextureColorMod(te.texture, 0, 0, 0);
+    SDL_SetTextureAlphaMod(te.texture, static_cast<Uint8>(std::lround(clampf(c.a, 0, 1) * 90)));
+    const float off = std::max(1.0f, 2 * s);
+    const SDL_FRect shadow{dst.x + off, dst.y + off, dst.w, dst.h};
+    SDL_RenderCopyF(r_, te.texture, nullptr, &shadow);
+    SDL_SetTextureColorMod(te.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(te.texture, static_cast<Uint8>(std::lround(clampf(c.a, 0, 1) * 255)));
+    SDL_RenderCopyF(r_, te.texture, nullptr, &dst);
+}
+
+void SceneRenderer::ui(Engine& e) {
+    Scene& scene = *e.scene();
+    struct Item {
+        int order;
+        const Object* o;
+    };
+    std::vector<Item> items;
+    for (const Object* o : scene.objects()) {
+        if (o->destroyed() || !o->shown() || !o->get<Widget>()) continue;
+        int order = 0;
+        if (canvasOf(*o, order)) items.push_back({order, o});
+    }
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.order < b.order; });
+    const float s = port_.w / reference_.x;
+    for (const Item& it : items) {
+        const Object& o = *it.o;
+        float alpha = 1;
+        for (const Object* p = &o; p; p = p->parentObject()) {
+            alpha *= p->alpha;
+            if (auto* a = p->get<Animator>()) alpha *= a->pose().alpha;
+        }
+        for (const Widget* w : o.getAll<Widget>()) {
+            if (!w->enabled) continue;
+            auto rect = w->rect();
+            Vec2 offset;
+            Vec2 poseScale{1, 1};
+            if (auto* a = o.get<Animator>()) {
+                offset = a->pose().offset;
+                poseScale = a->pose().scale;
+            }
+            rect.centre += offset;
+            rect.size = {rect.size.x * poseScale.x, rect.size.y * poseScale.y};
+            const Frame f{port_.fromReference(rect.centre, reference_), {rect.size.x * s, 0}, {0, -rect.size.y * s}};
+            if (auto* panel = dynamic_cast<const Panel*>(w)) {
+                const float r = std::min(0.5f, 24 / std::max(std::min(rect.size.x, rect.size.y), 1.0f));
+                p_.roundBox(f, r, withAlpha(panel->color, alpha));
+            } else if (auto* img = dynamic_cast<const Image*>(w)) {
+                const Color c = withAlpha(img->color, alpha);
+                SDL_Texture* tex = img->texture.empty() ? nullptr : image(img->texture);
+                if (tex) p_.texture(tex, f, c);
+                else if (!img->texture.empty()) look(img->texture, f, c, rect.size / 100, e.time(), nullptr, rect.centre / 100);
+                else if (img->shape != "none") look(img->shape, f, c, rect.size / 100, e.time(), nullptr, rect.centre / 100);
+            } else if (auto* b = dynamic_cast<const Button*>(w)) {
+                Color c = !b->interactable ? b->disabledColor : b->pressed() ? Color{b->color.r * b->pressedColor.r, b->color.g * b->pressedColor.g,
+                                                                                      b->color.b * b->pressedColor.b, b->color.a * b->pressedColor.a}
+                                                                          : b->color;
+                c = withAlpha(c, alpha);
+                // A pressed button sinks a little.
+                const Frame bf = b->pressed() ? f.sub({0, 0}, {0.93f, 0.93f}) : f;
+                const Color rim = withAlpha(Color{0, 0, 0, 0.25f}, alpha);
+                if (b->shape == "circle") {
+                    p_.ellipse(bf.sub({0, -0.02f}, {1.0f, 1.0f}), rim, 40);
+                    p_.ellipse(bf, c, 40);
+                } else {
+                    const float r = std::min(0.5f, 30 / std::max(std::min(rect.size.x, rect.size.y), 1.0f));
+                    p_.roundBox(bf.sub({0, -0.02f}, {1, 1}), r, rim);
+                    p_.roundBox(bf, r, c);
+                }
+                // Icons in solid white (dark on light buttons) so they read over any world.
+                const Hsv hsv = toHsv(c);
+                const bool lightButton = hsv.v > 0.8f && hsv.s < 0.3f && c.a > 0.7f;
+                const Color ic = withAlpha(lightButton ? kInk : Color{1, 1, 1, 0.92f}, alpha * (b->interactable ? 1 : 0.5f));
+                if (b->icon == "swap") {
+                    const Mark m = markFor(b->color);
+                    if (m != Mark::None) {
+                        mark(m, bf.sub({0, 0}, {0.36f, 0.36f}), ic);
+                        icon("swap", bf, withAlpha(ic, 0.6f * ic.a));
+                        continue;
+                    }
+                }
+                icon(b->icon, bf, ic);
+            } else if (auto* t = dynamic_cast<const Text*>(w)) {
+                text(*t, withAlpha(t->color, alpha));
+            }
+        }
+    }
+}
+
+}  // namespace rt::sdl

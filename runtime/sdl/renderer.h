@@ -1,0 +1,82 @@
+#pragma once
+// Draws a scene as the player sees it: the parallax sky, the world's sprites in our own look,
+// particle effects, the blur, and the canvases of UI on top, letterboxed to the reference aspect.
+#include <SDL.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "runtime/sdl/look.h"
+#include "runtime/sdl/painter.h"
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace rt {
+class Engine;
+class Object;
+class Sprite;
+class Button;
+class Text;
+}  // namespace rt
+
+namespace rt::sdl {
+
+class Interpolator;
+
+class SceneRenderer {
+public:
+    explicit SceneRenderer(SDL_Renderer* r);
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    // One frame into the renderer's whole output (no present).
+    void draw(Engine& engine, const Interpolator* motion = nullptr);
+    const Viewport& viewport() const { return port_; }
+    bool hasFont() const { return fontFile_.size() > 0; }
+
+private:
+    struct QuadState {
+        float lastVy = 0, squash = 0, lookX = 0;
+        double lastTime = -1;
+    };
+    struct TextEntry {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+        uint64_t usedFrame = 0;
+    };
+
+    void background(const WorldView& view, Color sky, double time);
+    void sprite(Engine& e, const Object& o, const Sprite& s, const WorldView& view, const Interpolator* motion, double time);
+    void particles(Engine& e, const WorldView& view, const Interpolator* motion);
+    void blur();
+    void ui(Engine& e);
+    void look(const std::string& name, const Frame& f, Color c, Vec2 worldSize, double time, const Object* o, Vec2 worldPos);
+    void quadFace(const Frame& f, Color c, double time, const Object* o);
+    void mark(Mark m, const Frame& f, Color on);
+    void icon(const std::string& name, const Frame& f, Color c);
+    void text(const Text& t, Color c);
+    SDL_Texture* image(const std::string& file);
+    TTF_Font* font(int pixels);
+
+    SDL_Renderer* r_;
+    Painter p_;
+    Viewport port_;
+    Vec2 reference_{1920, 1080};
+    std::string fontFile_;
+    std::map<int, TTF_Font*> fonts_;
+    std::unordered_map<std::string, TextEntry> texts_;
+    std::map<std::string, SDL_Texture*> images_;
+    std::unordered_map<const Object*, QuadState> quads_;
+    SDL_Texture* blurTexture_ = nullptr;
+    int blurW_ = 0, blurH_ = 0;
+    SDL_Texture* skyTexture_ = nullptr;
+    int skyW_ = 0, skyH_ = 0;
+    std::vector<int> hillTops_;
+    uint64_t frame_ = 0;
+};
+
+}  // namespace rt::sdl

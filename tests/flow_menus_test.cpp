@@ -1,0 +1,200 @@
+// The main menu, the level select, continue, the splash and the loading screen, on the
+// game's own scene files at their build indices.
+#include "flow_harness.h"
+#include "game/flow/level_select.h"
+#include "game/flow/loading.h"
+#include "game/quads/test_red_player.h"
+#include "runtime/physics.h"
+
+namespace {
+
+bool interactable(flow::Run& g, int n) {
+    return g.get<rt::Button>("Canvas/Levels/l" + std::to_string(n))->interactable;
+}
+
+TEST(LevelSelect, TheSavedSceneOpensLevelsByTheUnlockTable) {
+    struct Case {
+        int saved;  // -1: nothing saved
+        int open;   // l1 .. l(open) enabled, the rest not
+    };
+    const Case cases[] = {{-1, 0}, {0, 0}, {2, 0}, {3, 1}, {4, 2}, {10, 8}, {16, 14}, {17, 15}};
+    for (const auto& c : cases) {
+        flow::Run g("level-select.json", 2, c.saved);
+        g.get<rt::Button>("Canvas/Levels/l1")->interactable = true;  // a pass must correct it
+        g.frames(2);
+        for (int n = 1; n <= 15; ++n) EXPECT_EQ(interactable(g, n), n <= c.open) << "saved " << c.saved << " l" << n;
+    }
+}
+
+TEST(LevelSelect, OutsideTheTableTheButtonsKeepTheirState) {
+    // Saved 18 or more anywhere, or nothing saved in a scene past the level select.
+    for (auto [saved, index] : {std::pair{18, 2}, std::pair{40, 2}, std::pair{1, 5}}) {
+        flow::Run g("level-select.json", index, saved);
+        g.get<rt::Button>("Canvas/Levels/l7")->interactable = true;
+        g.frames(3);
+        EXPECT_TRUE(interactable(g, 7)) << saved << " at " << index;
+        EXPECT_FALSE(interactable(g, 1)) << saved << " at " << index;
+        EXPECT_EQ(g.get<quads::Level>("Level Select")->scenecontinue, saved);
+    }
+}
+
+TEST(LevelSelect, ALevelButtonLoadsItsLevelBehindTheLoadingScreen) {
+    flow::Run g("level-select.json", 2, 4);
+    g.frames(1);
+    g.click("Canvas/Levels/l1");
+    EXPECT_TRUE(g.shown("Loading/LoadScreen"));
+    g.frames(3);
+    EXPECT_EQ(g.scene(), 4);
+    EXPECT_TRUE(g.logged("0.5"));  // progress on the way, as a fraction of the whole load
+}
+
+TEST(LevelSelect, ALevelTheScenePlanLacksLeavesThePlayerOnTheLevelSelect) {
+    flow::Run g("level-select.json", 2, 4);
+    g.frames(1);
+    g.click("Canvas/Levels/l2");
+    g.frames(5);
+    EXPECT_EQ(g.scene(), 2);
+    EXPECT_TRUE(g.logged("Scene 5 is not in the scene plan"));
+    EXPECT_FALSE(g.shown("Loading/LoadScreen")) << "no loading screen spinning for ever";
+    g.click("Canvas/Levels/l1");  // and the game goes on
+    g.frames(3);
+    EXPECT_EQ(g.scene(), 4);
+}
+
+TEST(LevelSelect, HoldingEscapeGoesBackToTheMainMenu) {
+    flow::Run g("level-select.json", 2, 3);
+    g.frames(1);
+    g.engine.keyDown(rt::Key::Escape);
+    g.frames(2);
+    EXPECT_EQ(g.scene(), 1);
+}
+
+TEST(Continue, NothingSavedOpensTheStoryAndASavedLevelLoadsTheNextOne) {
+    struct Case {
+        int saved;
+        int scene;          // where continue leads
+        bool loadingScreen; // shown on the way
+    };
+    for (const Case& c : {Case{-1, 3, false}, Case{0, 3, false}, Case{3, 4, true}, Case{4, 5, true}}) {
+        flow::Run g("menu.json", 1, c.saved);
+        g.engine.settings().scenes[5] = "test.json";  // level 2 stands in until it is built
+        g.frames(1);
+        g.click("Menu/MainMenu/continue");
+        if (g.scene() == 1) {
+            EXPECT_EQ(g.shown("Loading/LoadScreen"), c.loadingScreen) << c.saved;
+        }
+        g.frames(3);
+        EXPECT_EQ(g.scene(), c.scene) << "saved " << c.saved;
+    }
+}
+
+TEST(MainMenu, CancelShowsThePanelAtOnceAndClosesTheConfirmationASecondLater) {
+    flow::Run g("menu.json", 1);
+    g.frames(1);
+    g.click("Menu/MainMenu/quit");
+    EXPECT_TRUE(g.shown("Menu/Quitscreen"));
+    EXPECT_FALSE(g.shown("Menu/MainMenu"));
+    EXPECT_TRUE(g.get<rt::Animator>("Menu/Quitscreen")->get("quit"));
+    g.click("Menu/Quitscreen/no");
+    EXPECT_TRUE(g.shown("Menu/MainMenu"));
+    EXPECT_FALSE(g.get<rt::Animator>("Menu/Quitscreen")->get("quit"));
+    g.seconds(0.9);
+    EXPECT_TRUE(g.shown("Menu/Quitscreen")) << "still sliding out";
+    g.seconds(0.15);
+    EXPECT_FALSE(g.shown("Menu/Quitscreen"));
+    EXPECT_FALSE(g.engine.quitRequested());
+    g.click("Menu/MainMenu/quit");  // and it comes again
+    EXPECT_TRUE(g.shown("Menu/Quitscreen"));
+}
+
+TEST(MainMenu, MuteHoldsTheMusicSilentUntilUnmuted) {
+    flow::Run g("menu.json", 1);
+    g.frames(5);
+    auto* music = g.get<rt::AudioSource>("Music");
+    ASSERT_TRUE(music->isPlaying());
+    g.click("Menu/MainMenu/mute");
+    g.seconds(1);
+    EXPECT_FALSE(music->isPlaying()) << "the menu's own music call must not undo the mute";
+    EXPECT_TRUE(g.shown("Menu/MainMenu/mute/mi"));
+    g.click("Menu/MainMenu/mute");
+    g.frames(2);
+    EXPECT_TRUE(music->isPlaying());
+    EXPECT_FALSE(g.shown("Menu/MainMenu/mute/mi"));
+}
+
+TEST(MainMenu, EscapeClosesEveryPageAndTheConfirmationAndNeverQuits) {
+    for (const char* page : {"Menu/Options", "Menu/HelpPage", "Menu/PrivacyPage", "Menu/Quitscreen"}) {
+        flow::Run g("menu.json", 1);
+        g.frames(1);
+        g.obj("Menu/MainMenu")->hide();
+        g.obj(page)->show();
+        g.engine.keyDown(rt::Key::Escape);
+        g.frames(2);
+        EXPECT_FALSE(g.shown(page)) << page;
+        EXPECT_TRUE(g.shown("Menu/MainMenu")) << page;
+        EXPECT_TRUE(g.shown("Menu/background")) << page;
+        EXPECT_FALSE(g.engine.quitRequested()) << page;
+    }
+}
+
+TEST(MainMenu, TheLinksOpenOnlyTheGamesOwnPages) {
+    flow::Run g("menu.json", 1);
+    g.frames(1);
+    g.click("Menu/MainMenu/store");
+    g.click("Menu/PrivacyPage/policy");
+    g.click("Menu/PrivacyPage/runtime");
+    EXPECT_FALSE(g.logged("Refused to open"));
+}
+
+TEST(Splash, MovesOnToTheMenuAfterThreeAndAHalfSeconds) {
+    flow::Run g("splash.json", 0);
+    g.seconds(3.43);
+    EXPECT_EQ(g.scene(), 0);
+    g.seconds(0.1);
+    EXPECT_EQ(g.scene(), 1);
+}
+
+TEST(LoadingScreen, PicksOneTipWhenFirstShownAndCyclesTheDotsEveryPointEightSeconds) {
+    flow::Run g("menu.json", 1);
+    g.frames(1);
+    g.obj("Loading/LoadScreen")->show();
+    g.frames(1);
+    auto* screen = g.get<quads::LoadingScreen>("Loading/LoadScreen");
+    const int tip = screen->i;
+    EXPECT_GE(tip, 0);
+    EXPECT_LT(tip, 22);
+    EXPECT_EQ(g.get<rt::Text>("Loading/LoadScreen/Tip")->text, screen->dialog[static_cast<size_t>(tip)]);
+    std::vector<std::string> seen;
+    for (int f = 0; f < 96; ++f) {  // 1.6 s: two cycles
+        g.frames(1);
+        const std::string dots = g.get<rt::Text>("Loading/LoadScreen/Dots")->text;
+        if (seen.empty() || seen.back() != dots) seen.push_back(dots);
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"", ".", ". .", ". . .", "", ".", ". .", ". . ."}));
+    g.obj("Loading/LoadScreen")->hide();
+    g.obj("Loading/LoadScreen")->show();
+    g.frames(2);
+    EXPECT_EQ(screen->i, tip) << "picked once";
+}
+
+TEST(TestLevel, WJumpsAtAnyHeightAndTheAxisRunsAtSpeedTimesTheStep) {
+    flow::Run g("test-level.json", 21);
+    g.seconds(0.5);
+    auto* body = g.get<rt::Body>("Red");
+    g.engine.keyDown(rt::Key::D);
+    g.frames(1);
+    EXPECT_NEAR(body->velocity().x, 20 * 0.02, 1e-5);
+    g.engine.keyDown(rt::Key::W);
+    g.frames(1);
+    EXPECT_NEAR(body->velocity().y, 6, 0.3);
+    g.engine.keyUp(rt::Key::W);
+    g.frames(10);  // in the air now
+    g.engine.keyDown(rt::Key::W);
+    g.frames(1);
+    EXPECT_NEAR(body->velocity().y, 6, 0.3) << "no ground probe";
+    g.engine.keyUp(rt::Key::D);
+    g.frames(1);
+    EXPECT_EQ(body->velocity().x, 0);
+}
+
+}  // namespace

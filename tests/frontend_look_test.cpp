@@ -1,0 +1,68 @@
+// The window's rules that need no window: marks by hue, letterboxing and reference pixels.
+#include <gtest/gtest.h>
+
+#include "runtime/sdl/device.h"
+#include "runtime/sdl/look.h"
+
+using rt::Color;
+using rt::Vec2;
+using rt::sdl::Mark;
+
+TEST(FrontendLook, MarksGoToTheNearestQuadColourAndOnlyToQuadColours) {
+    const struct {
+        Color c;
+        Mark want;
+    } cases[] = {
+        {{0.91f, 0.22f, 0.24f, 1}, Mark::Red},    {{1, 0, 0, 1}, Mark::Red},           // the red quad and pure red
+        {{0.96f, 0.57f, 0.16f, 1}, Mark::Orange}, {{1, 0.5f, 0, 0.4f}, Mark::Orange},  // alpha does not matter
+        {{0.23f, 0.48f, 0.84f, 1}, Mark::Blue},   {{0.1f, 0.2f, 0.9f, 1}, Mark::Blue},
+        {{0.61f, 0.35f, 0.71f, 1}, Mark::Violet}, {{0.8f, 0.2f, 0.8f, 1}, Mark::Violet},
+        {{1, 1, 1, 1}, Mark::None},               {{0.5f, 0.5f, 0.5f, 1}, Mark::None},  // whites and greys
+        {{0.05f, 0.02f, 0.02f, 1}, Mark::None},   {{0.36f, 0.55f, 0.23f, 1}, Mark::None},  // near black; the ground's green
+        {{0.2f, 0.9f, 0.9f, 1}, Mark::None},                                                // cyan is no quad's
+    };
+    for (auto& k : cases)
+        EXPECT_EQ(rt::sdl::markFor(k.c), k.want) << k.c.r << "," << k.c.g << "," << k.c.b;
+}
+
+TEST(FrontendLook, LetterboxKeepsTheReferenceAspectAndMapsReferencePixelsBothWays) {
+    const Vec2 ref{1920, 1080};
+    const struct {
+        int w, h;
+        float x, y, vw, vh;
+    } cases[] = {
+        {1280, 720, 0, 0, 1280, 720},     // exact
+        {1280, 1024, 0, 152, 1280, 720},  // taller: bars top and bottom
+        {2560, 720, 640, 0, 1280, 720},   // wider: bars left and right
+    };
+    for (auto& k : cases) {
+        const auto v = rt::sdl::letterbox(k.w, k.h, ref);
+        EXPECT_FLOAT_EQ(v.x, k.x);
+        EXPECT_FLOAT_EQ(v.y, k.y);
+        EXPECT_FLOAT_EQ(v.w, k.vw);
+        EXPECT_FLOAT_EQ(v.h, k.vh);
+        // The view's bottom-left screen corner is the reference origin, y up.
+        const Vec2 origin = v.toReference({v.x, v.y + v.h}, ref);
+        EXPECT_NEAR(origin.x, 0, 1e-3);
+        EXPECT_NEAR(origin.y, 0, 1e-3);
+        const Vec2 topRight = v.toReference({v.x + v.w, v.y}, ref);
+        EXPECT_NEAR(topRight.x, 1920, 1e-2);
+        EXPECT_NEAR(topRight.y, 1080, 1e-2);
+        const Vec2 back = v.fromReference(v.toReference({v.x + 100, v.y + 50}, ref), ref);
+        EXPECT_NEAR(back.x, v.x + 100, 1e-3);
+        EXPECT_NEAR(back.y, v.y + 50, 1e-3);
+    }
+}
+
+TEST(FrontendDevice, OrientationFromGravity) {
+    const auto flat = rt::sdl::orientationFromGravity(0, 0, -9.81f);
+    EXPECT_NEAR(flat.w, 1, 1e-5);
+    // Standing upright (gravity along -y): a quarter turn about x.
+    const auto upright = rt::sdl::orientationFromGravity(0, -9.81f, 0);
+    EXPECT_NEAR(std::fabs(upright.x), std::sqrt(0.5f), 1e-4);
+    EXPECT_NEAR(upright.w, std::sqrt(0.5f), 1e-4);
+    const auto upside = rt::sdl::orientationFromGravity(0, 0, 9.81f);
+    EXPECT_NEAR(std::fabs(upside.x), 1, 1e-5);
+    const auto none = rt::sdl::orientationFromGravity(0, 0, 0);
+    EXPECT_NEAR(none.w, 1, 1e-6);
+}

@@ -1,0 +1,133 @@
+// Frames rendered offscreen with the software renderer: what a player would see.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "runtime/engine.h"
+#include "runtime/graphics.h"
+#include "runtime/sdl/look.h"
+#include "runtime/sdl/window.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Frame {
+    SDL_Surface* s = nullptr;
+    ~Frame() {
+        if (s) SDL_FreeSurface(s);
+    }
+    SDL_Color at(int x, int y) const {
+        const Uint32 px = *reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4);
+        SDL_Color c{};
+        SDL_GetRGBA(px, s->format, &c.r, &c.g, &c.b, &c.a);
+        return c;
+    }
+    // Whether a pixel near the colour is within a box around a point.
+    bool near(int cx, int cy, int r, rt::Color c, int tolerance) const {
+        for (int y = std::max(0, cy - r); y <= std::min(s->h - 1, cy + r); ++y)
+            for (int x = std::max(0, cx - r); x <= std::min(s->w - 1, cx + r); ++x) {
+                const SDL_Color p = at(x, y);
+                if (std::abs(p.r - static_cast<int>(c.r * 255)) + std::abs(p.g - static_cast<int>(c.g * 255)) +
+                        std::abs(p.b - static_cast<int>(c.b * 255)) <=
+                    tolerance)
+                    return true;
+            }
+        return false;
+    }
+};
+
+// Where a world point lands in a frame of the engine's current view.
+rt::Vec2 onScreen(rt::Engine& engine, rt::Vec2 world, int w, int h) {
+    rt::sdl::WorldView view;
+    auto* cam = engine.scene()->find<rt::Camera>();
+    view.centre = cam->viewPosition;
+    view.halfHeight = cam->viewSize;
+    view.port = rt::sdl::letterbox(w, h, engine.settings().referenceResolution);
+    return view.toScreen(world);
+}
+
+}  // namespace
+
+TEST(FrontendRender, TheTestSceneShowsTheRedQuadWhereItStands) {
+    rt::Engine engine;
+    ASSERT_TRUE(engine.loadFile("test.json"));
+    for (int i = 0; i < 120; ++i) engine.frame(1.0 / 60);
+    Frame f{rt::sdl::renderOffscreen(engine, 640, 360)};
+    ASSERT_NE(f.s, nullptr);
+    std::set<uint32_t> colours;
+    for (int y = 0; y < 360; y += 4)
+        for (int x = 0; x < 640; x += 4) {
+            const SDL_Color p = f.at(x, y);
+            colours.insert(static_cast<uint32_t>(p.r) << 16 | p.g << 8 | p.b);
+        }
+    EXPECT_GT(colours.size(), 20u) << "the frame is blank";
+    auto* red = engine.scene()->findByPath("Red");
+    const rt::Vec2 at = onScreen(engine, red->position(), 640, 360);
+    const rt::Color quad = red->get<rt::Sprite>()->color;
+    EXPECT_TRUE(f.near(static_cast<int>(at.x), static_cast<int>(at.y), 10, quad, 30)) << "no red quad at " << at.x << "," << at.y;
+    // And not everywhere: the sky far above it is not red.
+    EXPECT_FALSE(f.near(static_cast<int>(at.x), 20, 10, quad, 60));
+}
+
+TEST(FrontendRender, LooksLettersAndTheBlur) {
+    // A scene of our own: an unknown look falls back to a box of its colour, a panel with text
+    // draws letters, and the blur softens the world.
+    const fs::path dir = fs::temp_directory_path() / ("quads-frontend-render-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    fs::copy_file(std::string(QUADS_SOURCE_DIR) + "/levels/project.json", dir / "project.json", fs::copy_options::overwrite_existing);
+    std::ofstream(dir / "scene.json") << R"({"objects": [
+        {"name": "Cam", "camera": {"orthoSize": 5, "useVirtualCameras": false, "background": [0.5, 0.7, 0.9, 1]}},
+        {"name": "Blur", "blur": {"enabled": false}},
+        {"name": "Odd", "position": [-4, 0], "sprite": {"shape": "no-such-look", "color": [1, 0, 1, 1], "size": [2, 2]}},
+        {"name": "UI", "canvas": {}, "children": [
+          {"name": "P", "position": [0, -200], "panel": {"size": [800, 200], "color": [0, 0, 0, 1]}, "children": [
+            {"name": "T", "text": {"size": [780, 180], "text": "Paused", "fontSize": 120, "color": [1, 1, 1, 1]}}]}]}
+    ]})";
+    rt::EngineOptions o;
+    o.levelsDir = dir.string();
+    rt::Engine engine(o);
+    ASSERT_TRUE(engine.loadFile("scene.json"));
+    engine.frame(1.0 / 60);
+    const int w = 640, h = 360;
+    const rt::Vec2 odd = onScreen(engine, {-4, 0}, w, h);
+    Frame sharp{rt::sdl::renderOffscreen(engine, w, h)};
+    ASSERT_NE(sharp.s, nullptr);
+    const SDL_Color centre = sharp.at(static_cast<int>(odd.x), static_cast<int>(odd.y));
+    EXPECT_EQ(centre.r, 255);
+    EXPECT_EQ(centre.g, 0);
+    EXPECT_EQ(centre.b, 255);
+    // Text: white letters and the black panel around them (reference 960, 340).
+    const int py = static_cast<int>((1 - 340.0f / 1080) * h);
+    EXPECT_TRUE(sharp.near(w / 2, py, 20, {1, 1, 1, 1}, 30));
+    EXPECT_TRUE(sharp.near(w / 2, py, 20, {0, 0, 0, 1}, 10));
+
+    engine.scene()->findByPath("Blur")->get<rt::BlurEffect>()->setOn(true);
+    engine.frame(1.0 / 60);
+    Frame soft{rt::sdl::renderOffscreen(engine, w, h)};
+    ASSERT_NE(soft.s, nullptr);
+    // The box's hard edge is smeared: just outside it is no longer the sky's colour.
+    const int edgeX = static_cast<int>(odd.x + (1.0f * h / 10)) + 3;  // one unit right of centre, a little out
+    const SDL_Color outSharp = sharp.at(edgeX, static_cast<int>(odd.y)), outSoft = soft.at(edgeX, static_cast<int>(odd.y));
+    EXPECT_GT(std::abs(outSoft.r - outSharp.r) + std::abs(outSoft.g - outSharp.g), 20);
+    // The UI stays sharp over the blur.
+    EXPECT_TRUE(soft.near(w / 2, py, 20, {1, 1, 1, 1}, 30));
+    EXPECT_TRUE(soft.near(w / 2, py, 20, {0, 0, 0, 1}, 10));
+    fs::remove_all(dir);
+}
+
+TEST(FrontendRender, PlayFindsTheFirstSceneOfThePlanThatExists) {
+    rt::Engine engine;
+    const int first = rt::sdl::firstScene(engine);
+    ASSERT_GE(first, 0);
+    for (auto& [index, file] : engine.settings().scenes) {
+        if (index < first) {
+            EXPECT_FALSE(fs::exists(fs::path(engine.options().levelsDir) / file));
+        }
+    }
+}
