@@ -88,6 +88,9 @@ inline json controllerJson(const Member& m, const json& extra) {
     return c;
 }
 
+// Components added to stage objects by name: {"Blue": [{"type": "BluePlayer", …}]}.
+inline json added;
+
 // Writes a scene: the stage, the member on the red quad, and more objects.
 inline std::string scene(const std::string& type, const json& fields = json::object(),
                          const json& objects = json::array()) {
@@ -98,6 +101,17 @@ inline std::string scene(const std::string& type, const json& fields = json::obj
             o["components"] = json::array({{{"type", "AudioSource"}, {"clip", "collectible.wav"}},
                                            controllerJson(member(type), fields)});
     for (auto& o : objects) stage["objects"].push_back(o);
+    for (auto& o : stage["objects"]) {
+        std::string name = o.value("name", "");
+        if (name.empty() && o.contains("template")) {
+            const std::string t = o["template"];
+            name = t.substr(t.rfind('/') + 1, t.size() - t.rfind('/') - 6);
+            name[0] = static_cast<char>(std::toupper(name[0]));
+        }
+        if (added.contains(name))
+            for (auto& c : added[name]) o["components"].push_back(c);
+    }
+    added = json::object();
     return test::writeFile(type + ".json", stage.dump(1));
 }
 

@@ -278,5 +278,6 @@ RT_REGISTER(VioletPlayerLv3);
 RT_REGISTER(VioletPlayerLv4);
 RT_REGISTER(VioletPlayerLv12);
 RT_REGISTER(VioletPlayerLv151);
+RT_REGISTER(Gyro);
 
 }  // namespace quads
