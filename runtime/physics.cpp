@@ -104,7 +104,7 @@ void Body::setPosition(Vec2 p) {
     object().setPosition(p);
     if (!body_) return;
     body_->SetTransform(b2v(p), body_->GetAngle());
-    body_->SetAwake(true);
+    if (type != BodyType::Static) body_->SetAwake(true);  // so that its new overlaps are seen
 }
 
 void Body::movePosition(Vec2 p) {
@@ -132,7 +132,10 @@ void Body::setGravityScale(float s) {
 
 void Body::setBodyType(BodyType t) {
     if (t == type) return;
-    if (type != BodyType::Static && body_) heldVelocity_ = vec(body_->GetLinearVelocity());
+    // Making a body static stops it; a velocity written while it is static is kept for when it
+    // moves again.
+    if (t == BodyType::Static) heldVelocity_ = {};
+    else if (type != BodyType::Static && body_) heldVelocity_ = vec(body_->GetLinearVelocity());
     type = t;
     if (!body_) return;
     // Box2D ends and re-makes the contacts of a body whose type changes; the pair
@@ -281,7 +284,9 @@ void PhysicsWorld::syncBeforeStep(const std::vector<Body*>& bodies, const std::v
         const b2Vec2 bp = bb->GetPosition();
         if (std::abs(bp.x - p.x) > 1e-5f || std::abs(bp.y - p.y) > 1e-5f || std::abs(bb->GetAngle() - a) > 1e-5f) {
             bb->SetTransform(b2v(p), a);
-            bb->SetAwake(true);  // a body put somewhere new falls and meets what is there
+            // Box2D does not wake a teleported body, and a sleeping body starts no new pairs:
+            // a resting quad put (or carried) into a trigger area would go unseen.
+            if (b->type != BodyType::Static) bb->SetAwake(true);
         }
         if (Node* parent = o.parent()) {
             b->preStepParentPos_ = parent->position();

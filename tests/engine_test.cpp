@@ -348,3 +348,26 @@ TEST(EnginePrefs, SavedValuesSurviveAReopenAndAnUnreadableFileCountsAsEmptyOnce)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EngineBodies, MakingABodyStaticStopsItAndAVelocityWrittenMeanwhileIsKept) {
+    test::Game g(test::writeFile("static.json", R"({"objects": [{"name": "Lift", "body": {"gravityScale": 0}, "box": {}}]})"));
+    auto* b = g.get<rt::Body>("Lift");
+    b->setVelocity({3, 0});
+    g.frames(3);
+    b->setBodyType(rt::BodyType::Static);
+    const float x = g.obj("Lift")->position().x;
+    g.frames(10);
+    EXPECT_FLOAT_EQ(g.obj("Lift")->position().x, x) << "a static body never moves";
+    b->setBodyType(rt::BodyType::Kinematic);
+    g.frames(3);
+    EXPECT_FLOAT_EQ(g.obj("Lift")->position().x, x) << "it was stopped, not paused";
+    b->setBodyType(rt::BodyType::Static);
+    b->setVelocity({-2, 0});
+    b->setBodyType(rt::BodyType::Kinematic);
+    g.frames(3);
+    EXPECT_LT(g.obj("Lift")->position().x, x) << "the velocity written while static drives it now";
+}
+
+}  // namespace

@@ -695,6 +695,20 @@ void SceneRenderer::icon(const std::string& name, const Frame& f, Color c) {
         p_.box(g.sub({0, -0.25f}, {0.7f, 0.5f}), c);
     } else if (name == "play" || name == "next") {
         p_.tri(g.at(0.5f, 0), g.at(-0.35f, 0.5f), g.at(-0.35f, -0.5f), c);
+    } else if (name == "sound") {
+        // A speaker with two waves.
+        p_.box(g.sub({-0.38f, 0}, {0.24f, 0.36f}), c);
+        p_.quad(g.at(-0.26f, 0.18f), g.at(0.05f, 0.5f), g.at(0.05f, -0.5f), g.at(-0.26f, -0.18f), c);
+        for (int w = 0; w < 2; ++w) {
+            const float r0 = 0.22f + 0.2f * w, r1 = r0 + 0.09f;
+            const int n = 8;
+            for (int i = 0; i < n; ++i) {
+                const float t0 = -0.3f * kPi + 0.6f * kPi * i / n, t1 = -0.3f * kPi + 0.6f * kPi * (i + 1) / n;
+                const Vec2 o0{std::cos(t0), std::sin(t0)}, o1{std::cos(t1), std::sin(t1)};
+                const Vec2 at{0.12f, 0};
+                p_.quad(g.at(at + o0 * r1), g.at(at + o1 * r1), g.at(at + o1 * r0), g.at(at + o0 * r0), c);
+            }
+        }
     }
 }
 

@@ -1,0 +1,190 @@
+#pragma once
+// Colour films: coloured barriers that let through only the quad of their own colour.
+//
+// Lethal films take a quad of the wrong colour through the lives counter (one implementation,
+// a row per member: the quads, their fields and checkpoints, which colour takes which quad).
+// Quick-reset films only send a quad back to its checkpoint (one implementation, a row per
+// member). ColorFilm shows three quick-reset films in turn.
+#include <array>
+#include <vector>
+
+#include "game/films/controller_inputs.h"
+#include "game/flow/lives.h"
+
+namespace quads {
+
+// The three colours a cycling film runs through, in order; None: a colour it does not know.
+enum class FilmColor { Red, Orange, Blue, None };
+
+// Colour equality with a tiny tolerance on every component.
+bool sameColor(const rt::Color& a, const rt::Color& b);
+
+// ---- Lethal films ----------------------------------------------------------------------
+
+// One quad a lethal film can take: its tag, the names of its fields, its checkpoint.
+struct FilmSlot {
+    const char* tag;
+    const char* node;    // its position node: what is moved at the respawn
+    const char* body;
+    const char* object;  // hidden and shown
+    int checkpoint;      // index into FilmRow::checkpoints
+};
+
+struct FilmRow {
+    std::vector<FilmSlot> slots;          // field order
+    std::vector<const char*> checkpoints; // names, in field order
+    bool cycles = false;                  // film, timebtwncolor and the reference colours
+    // Cycling films: the tags taken at red, orange and blue. Fixed films take every slot's tag.
+    std::array<std::vector<const char*>, 3> takenAt = {};
+    bool releasesInputs = false;          // `s`: the held inputs are released at the respawn
+};
+
+class FilmFamily : public LethalDevice {
+public:
+    rt::Ref<rt::Sprite> film;
+    float timebtwncolor = 2;
+    rt::Ref<rt::Node> node0, node1, node2;
+    rt::Ref<rt::Node> cp0, cp1, cp2;
+    rt::Ref<rt::Body> body0, body1, body2;
+    rt::Ref<rt::Object> object0, object1, object2;
+    rt::Ref<rt::Sprite> colororange, colorblue, colorred;
+    ControllerInputs s;
+
+    FilmColor color() const;  // the film's current colour, among the three references
+    void onStart() override;
+    void onStep() override;
+    void onTriggerEnter(const rt::Contact& other) override;
+
+protected:
+    explicit FilmFamily(const FilmRow& row) : row_(row) {}
+    template <class C>
+    static void declareFields(rt::Declare<C>& d, const FilmRow& row);
+
+private:
+    bool takes(const char* tag) const;
+    void take(size_t slot);
+    const FilmRow& row_;
+};
+
+template <class C>
+void FilmFamily::declareFields(rt::Declare<C>& d, const FilmRow& row) {
+    using F = FilmFamily;
+    static constexpr rt::Ref<rt::Node> F::*nodes[] = {&F::node0, &F::node1, &F::node2};
+    static constexpr rt::Ref<rt::Node> F::*cps[] = {&F::cp0, &F::cp1, &F::cp2};
+    static constexpr rt::Ref<rt::Body> F::*bodies[] = {&F::body0, &F::body1, &F::body2};
+    static constexpr rt::Ref<rt::Object> F::*objects[] = {&F::object0, &F::object1, &F::object2};
+
+    d.doc("A colour film: a quad of another colour that enters it is lost and put back at its checkpoint.");
+    if (row.cycles)
+        d.field("film", &F::film, "the film's sprite; its colour is the film's colour")
+            .field("timebtwncolor", &F::timebtwncolor, "game time of the next colour change");
+    declareEffect(d);
+    for (size_t i = 0; i < row.slots.size(); ++i) d.field(row.slots[i].node, nodes[i], "a quad's position node, moved at the respawn");
+    for (size_t i = 0; i < row.checkpoints.size(); ++i) d.field(row.checkpoints[i], cps[i], "a respawn point");
+    for (size_t i = 0; i < row.slots.size(); ++i) d.field(row.slots[i].body, bodies[i], "a quad's body");
+    for (size_t i = 0; i < row.slots.size(); ++i) d.field(row.slots[i].object, objects[i], "a quad's scene object");
+    declareShared(d, false);
+    if (row.cycles)
+        d.field("colororange", &F::colororange, "reference sprite: the orange colour")
+            .field("colorblue", &F::colorblue, "reference sprite: the blue colour")
+            .field("colorred", &F::colorred, "reference sprite: the red colour");
+    declareSwapState(d);
+    if (row.releasesInputs) d.field("s", &F::s, "the level controller whose held inputs the respawn releases");
+}
+
+#define QUADS_FILM(Name, Base, Row)                                                     \
+    extern const Row k##Name;                                                  \
+    class Name : public Base {                                                     \
+        RT_COMPONENT(Name)                                                         \
+    public:                                                                        \
+        Name() : Base(k##Name) {}                                                  \
+        static void declare(rt::Declare<Name>& d) { declareFields(d, k##Name); }  \
+    };
+QUADS_FILM(Film, FilmFamily, FilmRow)
+QUADS_FILM(Filmlv151, FilmFamily, FilmRow)
+QUADS_FILM(FilmVioletLv15, FilmFamily, FilmRow)
+QUADS_FILM(FilmOrangeLv15, FilmFamily, FilmRow)
+
+// ---- Quick-reset films -----------------------------------------------------------------
+
+enum class QuickQuad {
+    Hidden,  // the red quad: its object is hidden, then shown
+    Cleared, // a sprite set fully transparent, then its colour restored
+};
+
+// What a quick-reset film does to one quad.
+struct QuickTake {
+    const char* tag;
+    int quad;                 // 0 red (object), 1 orange (sprite), 2 blue (sprite)
+    double wait;              // seconds before the quad is put back
+    bool freezes = false;     // the quad's body static meanwhile, dynamic when put back
+    bool dropsRiders = false; // red and orange detached from any parent before it is put back
+    const char* log = nullptr;
+};
+
+struct QuickFilmRow {
+    bool hasBlue = false;     // blueplayer (and bp when a take freezes)
+    bool hasBlueBody = false;
+    std::vector<int> checkpoints; // 1 to 3, in field order
+    std::vector<QuickTake> takes;
+    bool onContact = false;   // solid: reacts to a contact's start, not to a trigger entry
+};
+
+class QuickFilmFamily : public rt::Component {
+public:
+    rt::Ref<rt::Object> redplayer;
+    rt::Ref<rt::Sprite> orangeplayer, blueplayer;
+    rt::Ref<rt::Body> bp;
+    rt::Ref<rt::Node> checkpoint1, checkpoint2, checkpoint3;
+    rt::TemplateRef effect;
+
+    void onStart() override;
+    void onTriggerEnter(const rt::Contact& other) override;
+    void onContactBegin(const rt::Contact& other) override;
+
+protected:
+    explicit QuickFilmFamily(const QuickFilmRow& row) : row_(row) {}
+    template <class C>
+    static void declareFields(rt::Declare<C>& d, const QuickFilmRow& row);
+
+private:
+    void met(const rt::Contact& other);
+    rt::Sequence reset(const QuickTake& take);
+    rt::Color o_, b_;  // the orange and blue quads' own colours, copied at the start
+    const QuickFilmRow& row_;
+};
+
+template <class C>
+void QuickFilmFamily::declareFields(rt::Declare<C>& d, const QuickFilmRow& row) {
+    using F = QuickFilmFamily;
+    static constexpr rt::Ref<rt::Node> F::*cps[] = {&F::checkpoint1, &F::checkpoint2, &F::checkpoint3};
+    static constexpr const char* cpNames[] = {"checkpoint1", "checkpoint2", "checkpoint3"};
+    d.doc("A quick-reset film: a quad of another colour is sent back to its checkpoint, no life lost.")
+        .field("redplayer", &F::redplayer, "the red quad")
+        .field("orangeplayer", &F::orangeplayer, "the orange quad's sprite");
+    if (row.hasBlue) d.field("blueplayer", &F::blueplayer, "the blue quad's sprite");
+    if (row.hasBlueBody) d.field("bp", &F::bp, "the blue quad's body");
+    for (int c : row.checkpoints) d.field(cpNames[c - 1], cps[c - 1], "a respawn point");
+    d.field("effect", &F::effect, "spawned at the film when it takes a quad");
+}
+
+QUADS_FILM(BlueFilm, QuickFilmFamily, QuickFilmRow)
+QUADS_FILM(OrangeFilm, QuickFilmFamily, QuickFilmRow)
+QUADS_FILM(RedFilm, QuickFilmFamily, QuickFilmRow)
+#undef QUADS_FILM
+
+// Shows three films in turn, one second each: red1, then orange, then blue.
+class ColorFilm : public rt::Component {
+    RT_COMPONENT(ColorFilm)
+public:
+    rt::Ref<rt::Object> red1, orange, blue;
+    float j = 3;  // game time of the next cycle
+    static void declare(rt::Declare<ColorFilm>& d);
+    void onStart() override;
+    void onFrame() override;
+
+private:
+    rt::Sequence cycle();
+};
+
+}  // namespace quads

@@ -1,0 +1,95 @@
+#pragma once
+// Elevators: platforms that set off when a quad is inside a box in world space, run along their
+// own right direction to a stopper, wait, and run back. One implementation, a row per member:
+// which quads it tests, its box, the wait at the far stopper, and whether it resets a box there.
+#include <optional>
+#include <vector>
+
+#include "runtime/fields.h"
+#include "runtime/physics.h"
+
+namespace quads {
+
+// Strict bounds; a missing one is no bound.
+struct StartBox {
+    std::optional<float> minx, maxx, miny, maxy;
+    bool holds(rt::Vec2 p) const;
+};
+
+enum class ElevatorQuad { Red, Blue, Orange, Violet };
+
+struct ElevatorRow {
+    std::vector<ElevatorQuad> quads;  // field order; red is tested first
+    bool allInside = true;            // false: any one of them is enough
+    std::optional<StartBox> fixedBox = {}; // none: the box comes from the member's fields
+    bool posyBox = false;             // y > posy, minx < x < maxx (Elevator11)
+    double farWait = 3;
+    bool resetsBox = false;           // spawn1, box1
+};
+
+class ElevatorFamily : public rt::Component {
+public:
+    rt::Ref<rt::Body> rb;
+    float speed = 100;
+    rt::Ref<rt::Node> red, blue, orange, violet;
+    rt::Ref<rt::Node> spawn1;
+    rt::Ref<rt::Object> box1;
+    float posy = 0, miny = 0, maxy = 0, minx = 0, maxx = 0;
+
+    StartBox box() const;
+    void onStep() override;
+    void onTriggerEnter(const rt::Contact& other) override;
+
+protected:
+    explicit ElevatorFamily(const ElevatorRow& row) : row_(row) {}
+    template <class C>
+    static void declareFields(rt::Declare<C>& d, const ElevatorRow& row);
+
+private:
+    bool quadsInside() const;
+    rt::Vec2 run(float direction) const;  // along the right direction, at speed × the fixed step
+    rt::Sequence farStop();
+    rt::Sequence nearStop();
+    const ElevatorRow& row_;
+};
+
+template <class C>
+void ElevatorFamily::declareFields(rt::Declare<C>& d, const ElevatorRow& row) {
+    using E = ElevatorFamily;
+    static constexpr rt::Ref<rt::Node> E::*nodes[] = {&E::red, &E::blue, &E::orange, &E::violet};
+    static constexpr const char* names[] = {"red", "blue", "orange", "violet"};
+    d.doc("An elevator: sets off while a quad is in its start box, and shuttles between its stoppers.")
+        .field("rb", &E::rb, "the elevator's body")
+        .field("speed", &E::speed, "speed factor: speed × the fixed step, along its right direction");
+    for (ElevatorQuad q : row.quads) d.field(names[static_cast<int>(q)], nodes[static_cast<int>(q)], "a quad tested against the start box");
+    if (row.resetsBox)
+        d.field("spawn1", &E::spawn1, "where box1 is put back at the far stopper")
+            .field("box1", &E::box1, "an object reset at the far stopper");
+    if (row.posyBox)
+        d.field("posy", &E::posy, "the start box: y above this")
+            .field("minx", &E::minx, "the start box: x above this")
+            .field("maxx", &E::maxx, "the start box: x below this");
+    else if (!row.fixedBox)
+        d.field("miny", &E::miny, "the start box, world units, strict")
+            .field("maxy", &E::maxy)
+            .field("minx", &E::minx)
+            .field("maxx", &E::maxx);
+}
+
+#define QUADS_ELEVATOR(Name)                                                       \
+    extern const ElevatorRow k##Name;                                              \
+    class Name : public ElevatorFamily {                                           \
+        RT_COMPONENT(Name)                                                         \
+    public:                                                                        \
+        Name() : ElevatorFamily(k##Name) {}                                        \
+        static void declare(rt::Declare<Name>& d) { declareFields(d, k##Name); }  \
+    };
+QUADS_ELEVATOR(Elevator)
+QUADS_ELEVATOR(Elevator11)
+QUADS_ELEVATOR(Elevator2)
+QUADS_ELEVATOR(Elevator3)
+QUADS_ELEVATOR(ElevatorLv9)
+QUADS_ELEVATOR(Elevatorlv2)
+#undef QUADS_ELEVATOR
+
+}  // namespace quads
