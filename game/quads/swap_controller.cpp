@@ -1,0 +1,550 @@
+#include "game/quads/swap_controller.h"
+
+#include <cmath>
+#include <string_view>
+
+#include "game/audio/music.h"
+#include "game/quads/hud.h"
+#include "game/quads/motor.h"
+#include "runtime/engine.h"
+
+namespace quads {
+
+// ---- The member table ------------------------------------------------------------------
+
+namespace {
+
+using S = Section;
+using R = RescueStep;
+
+const QuadRow kRed2{"redplayer", "speedred", "jumpspeedred", "radiusred", "groundcheck1", "swapred",
+                    "redpointer", "anim", "jump", "Red", 5.5f, 0.01f, 0};
+const QuadRow kViolet2{"violetplayer", "speedviolet", "jumpspeedviolet", "radiusviolet", "groundcheck2", "swapviolet",
+                       "violetpointer", "anim2", "jumpviolet", "Violet", 6.5f, 0.2f, 1};
+QuadRow orangeAsViolet() {
+    QuadRow q = kViolet2;
+    q.jumpFlag = "jumporange";  // Swap2ButtonLv5 drives the orange quad through the violet fields
+    return q;
+}
+const QuadRow kOrange3{"orangeplayer", "speedorange", "jumpspeedorange", "radiusorange", "groundcheck3", "swaporange",
+                       "orangepointer", "anim3", "jumporange", "Orange", 6.5f, 0.2f, 2};
+
+const std::vector<ProbeRow> kTwoProbes{{0, 1, 1}, {1, 1, 2}, {0, 2, 3}, {1, 3, 4}};
+
+const std::vector<Section> kTwoLayoutHead{S::Bodies, S::Speeds, S::Jumps, S::Masks, S::Radii, S::Checks,
+                                          S::Probes, S::Inputs5, S::Smoothing, S::PlayerChecks, S::SwapInt,
+                                          S::Indices, S::Gravity, S::Red, S::Rescue, S::Markers, S::Door,
+                                          S::Cameras, S::SwapButton};
+
+std::vector<Section> join(std::vector<Section> a, const std::vector<Section>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// The rescue of the three- and four-quad levels (and of the violet rescue triggers).
+RescueTimeline threePan() {
+    return {{R::Wait, 0.8}, {R::TakeView}, {R::Wait, 1.41}, {R::OpenDoor}, {R::Wait, 3.5}, {R::GiveBack}, {R::ShowSwap}};
+}
+
+const std::vector<const char*> kSpikes{"Spikes"};
+const std::vector<const char*> kSpikesEnemy{"Spikes", "Enemy"};
+
+SwapRow two(const char* doc) {
+    SwapRow r;
+    r.doc = doc;
+    r.quads = {kRed2, kViolet2};
+    r.probes = kTwoProbes;
+    r.masks = 3;
+    r.dialogField = "dialoglv2";
+    r.rescues = true;
+    r.collectibles = r.point1 = r.waterTrigger = true;
+    return r;
+}
+
+SwapRow swap2Button() {
+    SwapRow r = two("Two-quad controller (red and violet): the rescue opens the door at once and reveals the swap control with a hint.");
+    r.layout = join(kTwoLayoutHead, {S::Sound, S::Audio, S::Anims, S::Canvas, S::Dialog, S::Hud, S::Hint, S::Peffect,
+                                     S::SwapStateField});
+    r.rescue = {{{R::StartPan}, {R::OpenDoor}, {R::EffectAtGrey}, {R::DestroyGrey}, {R::DestroyPeffect}},
+                {{R::TakeView}, {R::Wait, 3.5}, {R::GiveBack}, {R::ShowSwap}, {R::ShowHint}, {R::Wait, 4}, {R::DestroyHint}}};
+    r.contactRelease = kSpikes;
+    return r;
+}
+
+SwapRow swap2ButtonLv4() {
+    SwapRow r = two("Level 4's two-quad controller: the rescue pans after 0.6 s and opens the door 1.5 s later.");
+    r.dialogField = "dialoglv4";
+    r.layout = join(kTwoLayoutHead, {S::Rig, S::Sound, S::Audio, S::Anims, S::Canvas, S::Dialog, S::Hud, S::Peffect,
+                                     S::SwapStateField});
+    r.rescue = {{{R::DestroyGrey}, {R::DestroyPeffect}, {R::EffectAtGrey}, {R::RigOff}, {R::StartPan}},
+                {{R::Wait, 0.6}, {R::TakeView}, {R::Wait, 1.5}, {R::OpenDoor}, {R::Wait, 3.5}, {R::GiveBack}, {R::ShowSwap}}};
+    r.contactRelease = kSpikesEnemy;
+    return r;
+}
+
+SwapRow swap2ButtonLv5() {
+    SwapRow r = two("Level 5's two-quad controller (red and orange): the freed quad appears in an effect where the orange quad stands.");
+    r.quads = {kRed2, orangeAsViolet()};
+    r.dialogField = "dialoglv5";
+    r.layout = join(kTwoLayoutHead, {S::Sound, S::Audio, S::Anims, S::Canvas, S::Dialog, S::Hud, S::Peffect, S::SwapStateField});
+    r.rescue = {{{R::DestroyGrey}, {R::DestroyPeffect}, {R::EffectAtOrange}, {R::StartPan}},
+                {{R::Wait, 0.7}, {R::TakeView}, {R::Wait, 1}, {R::OpenDoor}, {R::Wait, 3.5}, {R::GiveBack}, {R::ShowSwap}}};
+    r.contactRelease = kSpikesEnemy;
+    return r;
+}
+
+SwapRow swapPalyers() {
+    SwapRow r;
+    r.doc = "Plain two-quad controller: one handler toggles red and violet; no sound, no pause; Escape leaves for the main menu.";
+    r.quads = {{"redplayer", "speed", "jumpspeed1", "radius", "groundcheck1", nullptr, "redpointer", nullptr, nullptr,
+                nullptr, 9, 0.01f, 0},
+               {"violetplayer", "speed2", "jumpspeed2", "radius2", "grouncheck2", nullptr, "violetpointer", nullptr,
+                nullptr, nullptr, 11, 0.2f, 1}};
+    r.probes = kTwoProbes;
+    r.masks = 3;
+    r.layout = {S::Bodies, S::Speeds, S::Jumps, S::Masks, S::Radii, S::Checks, S::Probes, S::PlayerCheck,
+                S::SwapBool, S::Inputs5, S::Smoothing, S::Rescue, S::Gravity, S::SwapButton, S::Markers,
+                S::Door, S::Cameras};
+    r.selection = Selection::Toggle;
+    r.sound = false;
+    r.escape = EscapeKey::MainMenu;
+    r.rescues = true;
+    r.rescue = {{{R::StartPan}, {R::OpenDoor}, {R::ShowSwap}, {R::EffectAtGrey}, {R::DestroyGrey}},
+                {{R::TakeView}, {R::Wait, 3.5}, {R::GiveBack}}};
+    return r;
+}
+
+const std::vector<Section> kThreeHead{S::Bodies, S::Speeds, S::Jumps, S::Masks, S::Radii, S::Checks, S::Probes,
+                                      S::Inputs3, S::Smoothing, S::SwapInt, S::Indices, S::Gravity, S::Rescue,
+                                      S::Markers, S::Door, S::Cameras, S::SwapButton, S::Rig, S::Sound, S::Audio,
+                                      S::Anims};
+
+SwapRow swap3ButtonLv6() {
+    SwapRow r;
+    r.doc = "Three-quad controller (red, violet, orange) with the pause toggle and the rescue.";
+    r.quads = {kRed2, kViolet2, kOrange3};
+    r.probes = {{0, 1, 1}, {1, 1, 2}, {0, 2, 3}, {1, 3, 4}, {2, 1, 5}, {2, 2, 6}, {2, 3, 7}, {0, 4, 8}, {1, 4, 9}};
+    r.masks = 4;
+    r.layout = join(kThreeHead, {S::Hud, S::Peffect, S::SwapStateField});
+    r.rescues = true;
+    r.rescueAlso = 2;
+    r.rescue = {{{R::RigOff}, {R::StartPan}, {R::EffectAtGrey}, {R::DestroyGrey}, {R::DestroyPeffect}}, threePan()};
+    r.contactRelease = {"Spikes", "Enemy", "Water"};
+    r.collectibles = r.waterTrigger = true;
+    return r;
+}
+
+SwapRow swap3ButtonLv8() {
+    SwapRow r;
+    r.doc = "Three-quad controller (red, blue, orange): the red quad rides the blue one; the music stops.";
+    QuadRow blue = kViolet2;
+    blue.body = "blueplayer";
+    blue.speed = "speedblue";
+    blue.jumpspeed = "jumpspeedblue";
+    blue.radius = "radiusblue";
+    blue.index = "swapblue";
+    blue.jumpFlag = "jumpblue";  // marker stays `violetpointer`, handler `Violet`
+    r.quads = {kRed2, blue, kOrange3};
+    r.probes = {{0, 1, 1}, {1, 1, 2}, {0, 2, 3}, {1, 3, 4}, {2, 1, 5},
+                {2, 2, 6}, {2, 3, 7}, {0, 4, 8}, {1, 4, 9}, {1, 5, 10}};
+    r.masks = 5;
+    r.layout = join(kThreeHead, {S::Canvas, S::Dialog, S::Hud, S::SwapStateField});
+    r.dialogField = "dialoglv8";
+    r.stopsMusic = true;
+    r.rescues = true;
+    r.rescueAlso = 2;
+    r.rescue = {{{R::RigOff}, {R::StartPan}, {R::EffectAtGrey}, {R::DestroyGrey}}, threePan()};
+    r.riding = Riding::Lv8;
+    r.contactRelease = {"Spikes", "Water"};
+    r.collectibles = r.point2 = r.waterTrigger = true;
+    return r;
+}
+
+SwapRow swap3Plain(const char* doc, Selection selection, Riding riding) {
+    SwapRow r;
+    r.doc = doc;
+    r.quads = {{"redplayer", "speedred", "jumpspeedred", "radiusred", "groundcheck1", "swapred", "redpointer", nullptr,
+                nullptr, "Red", 5.5f, 0.01f, 0},
+               {"orangeplayer", "speedorange", "jumpspeedorange", "radiusorange", "groundcheck2", "swaporange",
+                "orangepointer", nullptr, nullptr, "Orange", 6.5f, 0.2f, 1},
+               {"blueplayer", "speedblue", "jumpspeedblue", "radiusblue", "groundcheck3", "swapblue", "bluepointer",
+                nullptr, nullptr, "Blue", 4.5f, 0.2f, 2}};
+    r.probes = {{0, 1, 1}, {1, 1, 2}, {0, 2, 3}, {1, 3, 4}, {2, 4, 5}, {0, 5, 6}, {1, 6, 7}, {2, 7, 8}};
+    r.masks = 7;
+    r.layout = {S::Bodies, S::Speeds, S::Jumps, S::Masks, S::Radii, S::Checks, S::Probes, S::Inputs3,
+                S::Smoothing, S::Anchors, S::SwapInt, S::Indices, S::Gravity};
+    r.selection = selection;
+    r.marker = MarkerKind::Body;
+    r.sound = false;
+    r.escape = EscapeKey::MainMenu;
+    r.riding = riding;
+    return r;
+}
+
+SwapRow swap4button() {
+    SwapRow r;
+    r.doc = "Four-quad controller (red, blue, orange, violet) with the rescue, riding and the film's release.";
+    r.quads = {kRed2,
+               {"blueplayer", "speedblue", "jumpspeedblue", "radiusblue", "groundcheck2", "swapblue", "violetpointer",
+                "anim2", "jumpblue", "Blue", 6.5f, 0.2f, 1},
+               {"orangeplayer", "speedorange", "jumpspeedorange", "radiusorange", "groundcheck3", "swaporange",
+                "orangepointer", "anim3", "jumporange", "Orange", 6.5f, 0.2f, 2},
+               {"violetplayer", "speedviolet", "jumpspeedviolet", "radiusviolet", "groundcheck4", "swapviolet", "vp",
+                "anim4", "jumpviolet", "Violet", 6.5f, 0.2f, 3}};
+    r.probes = {{0, 1, 1},  {1, 1, 2},  {0, 2, 3},  {1, 3, 4},  {2, 1, 5},  {2, 2, 6},  {2, 3, 7},  {0, 4, 8},
+                {1, 4, 9},  {1, 5, 10}, {0, 6, 11}, {2, 7, 12}, {3, 8, 13}, {3, 9, 14}, {3, 10, 15}, {3, 11, 16}};
+    r.masks = 11;
+    r.layout = join(kThreeHead, {S::Canvas, S::Dialog, S::Hud, S::Peffect, S::SwapStateField, S::Film});
+    r.dialogField = "dialoglv9";
+    r.stopsMusic = true;
+    r.rescues = true;
+    r.rescueAlso = 2;
+    r.rescue = {{{R::RigOff}, {R::StartPan}, {R::EffectAtGrey}, {R::DestroyGrey}, {R::DestroyPeffect}}, threePan()};
+    r.riding = Riding::Swap4;
+    r.contactRelease = {"Spikes", "Water"};
+    r.collectibles = r.point1 = r.spikesFilm = true;
+    return r;
+}
+
+SwapRow swap4ButtonLv15() {
+    SwapRow r = swap4button();
+    r.doc = "Level 15's controller (red, two violets, orange); the second violet quad is held only while it is selected itself.";
+    r.quads = {kRed2,
+               {"violetplayer1", "speedviolet1", "jumpspeedviolet1", "radiusviolet1", "groundcheck2", "swapviolet1",
+                "violetpointer1", "anim2", "jumpviolet", "Violet1", 6.5f, 0.2f, 1},
+               {"orangeplayer", "speedorange", "jumpspeedorange", "radiusorange", "groundcheck3", "swaporange",
+                "orangepointer", "anim3", "jumporange", "Orange", 6.5f, 0.2f, 2},
+               {"violetplayer2", "speedviolet2", "jumpspeedviolet2", "radiusviolet2", "groundcheck4", "swapviolet2",
+                "violetpointer2", "anim4", "jumpviolet", "Violet2", 6.5f, 0.2f, 3, false}};
+    r.layout = {S::Bodies, S::Speeds, S::Jumps, S::Masks, S::Radii, S::Checks, S::Probes, S::Inputs3,
+                S::Smoothing, S::SwapInt, S::Indices, S::Gravity, S::Markers, S::Sound, S::Audio, S::Anims,
+                S::Canvas, S::Dialog, S::Hud, S::SwapStateField};
+    r.rescues = false;
+    r.rescueAlso = -1;
+    r.rescue = {};
+    r.riding = Riding::None;
+    r.contactRelease = kSpikes;
+    r.collectibles = r.point1 = r.point2 = r.waterTrigger = true;
+    r.spikesFilm = false;
+    return r;
+}
+
+}  // namespace
+
+const SwapRow kSwap2Button = swap2Button();
+const SwapRow kSwap2ButtonLv4 = swap2ButtonLv4();
+const SwapRow kSwap2ButtonLv5 = swap2ButtonLv5();
+const SwapRow kSwapPalyers = swapPalyers();
+const SwapRow kSwap3ButtonLv6 = swap3ButtonLv6();
+const SwapRow kSwap3ButtonLv8 = swap3ButtonLv8();
+const SwapRow kSwap3Button = swap3Plain(
+    "Plain three-quad controller (red, orange, blue): a marker body follows the selection; the red quad rides the blue one.",
+    Selection::Index, Riding::AnyBox);
+const SwapRow kSwap3Players = swap3Plain(
+    "Plain three-quad controller switched on by a button: `Swap` counts through red, orange and blue.",
+    Selection::Cycle, Riding::BlueBox);
+const SwapRow kSwap4button = swap4button();
+const SwapRow kSwap4ButtonLv15 = swap4ButtonLv15();
+
+// ---- One quad's fields -----------------------------------------------------------------
+
+struct SwapController::Slot {
+    rt::Ref<rt::Body>& body;
+    float speed, jumpspeed, radius;
+    rt::Ref<rt::Node>& groundcheck;
+    int index;
+    rt::Ref<rt::Object>& pointer;
+    rt::Ref<rt::Node>* anchor;
+    rt::Ref<rt::Animator>& anim;
+    const QuadRow& row;
+    float stopRight, stopLeft;
+};
+
+SwapController::SwapController(const SwapRow& row) : row_(row) {
+    float* jumps[] = {&jumpspeed1, &jumpspeed2, &jumpspeed3, &jumpspeed4};
+    float* radii[] = {&radius1, &radius2, &radius3, &radius4};
+    int* indices[] = {&index1, &index2, &index3, &index4};
+    for (size_t k = 0; k < row.quads.size(); ++k) {
+        *jumps[k] = row.quads[k].jumpspeedDefault;
+        *radii[k] = row.quads[k].radiusDefault;
+        *indices[k] = row.quads[k].indexDefault;
+    }
+}
+
+SwapController::Slot SwapController::slot(int k) {
+    rt::Ref<rt::Body>* bodies[] = {&body1, &body2, &body3, &body4};
+    float speeds[] = {speed1, speed2, speed3, speed4};
+    float jumps[] = {jumpspeed1, jumpspeed2, jumpspeed3, jumpspeed4};
+    float radii[] = {radius1, radius2, radius3, radius4};
+    rt::Ref<rt::Node>* checks[] = {&groundcheck1, &groundcheck2, &groundcheck3, &groundcheck4};
+    int indices[] = {index1, index2, index3, index4};
+    rt::Ref<rt::Object>* pointers[] = {&pointer1, &pointer2, &pointer3, &pointer4};
+    rt::Ref<rt::Node>* anchors[] = {&anchor1, &anchor2, &anchor3, nullptr};
+    rt::Ref<rt::Animator>* anims[] = {&anim1, &anim2, &anim3, &anim4};
+    const bool isRed = k == 0;
+    return {*bodies[k], speeds[k], jumps[k], radii[k], *checks[k], indices[k], *pointers[k], anchors[k],
+            *anims[k], row_.quads[k], isRed ? smoothingxr : smoothingxr2, isRed ? smoothingxl : smoothingxl2};
+}
+
+bool& SwapController::result(int n) {
+    bool* results[] = {&isgrounded1, &isgrounded2, &isgrounded3, &isgrounded4, &isgrounded5, &isgrounded6,
+                       &isgrounded7, &isgrounded8, &isgrounded9, &isgrounded10, &isgrounded11, &isgrounded12,
+                       &isgrounded13, &isgrounded14, &isgrounded15, &isgrounded16};
+    return *results[n - 1];
+}
+
+rt::LayerMask SwapController::mask(int n) const {
+    const rt::LayerMask* masks[] = {&mask1, &mask2, &mask3, &mask4, &mask5, &mask6,
+                                    &mask7, &mask8, &mask9, &mask10, &mask11};
+    return *masks[n - 1];
+}
+
+int SwapController::selectedSlot() const {
+    if (row_.selection == Selection::Toggle) return swapOn ? 1 : 0;
+    const int indices[] = {index1, index2, index3, index4};
+    for (size_t k = 0; k < row_.quads.size(); ++k)
+        if (indices[k] == swap) return static_cast<int>(k);
+    return -1;
+}
+
+// ---- Scene start, the step, quit -------------------------------------------------------
+
+void SwapController::onStart() {
+    if (row_.selection == Selection::Toggle) {
+        playercheck = true;
+        swapOn = false;
+    } else {
+        swap = index1;
+    }
+    if (row_.sound) {
+        pool_ = std::make_unique<rt::SoundPool>(engine().audio(), 16);
+        fileid = pool_->load("jumpred.wav", false);
+    }
+    if (row_.stopsMusic) {
+        auto* music = scene().find<MusicManager>();
+        if (!music) rt::raiseMissing("no MusicManager in the scene");
+        music->StopMusic();
+    }
+}
+
+void SwapController::onStep() {
+    for (const ProbeRow& p : row_.probes) {
+        Slot q = slot(p.quad);
+        result(p.result) = groundProbe(*q.groundcheck, q.radius, mask(p.mask));
+    }
+    const int k = selectedSlot();
+    if (k >= 0) serve(k);
+    if (!jump)
+        for (size_t i = 0; i < row_.quads.size(); ++i) slot(static_cast<int>(i)).body->setGravityScale(gravity);
+    if (row_.selection == Selection::Toggle) playercheck = k == 0;
+    if (k >= 0) {
+        Slot q = slot(k);
+        if (downr) runRight(*q.body, q.speed);
+        else stopRight(*q.body, q.stopRight);
+        if (downl) runLeft(*q.body, q.speed);
+        else stopLeft(*q.body, q.stopLeft);
+    }
+    auto& in = engine().input();
+    if (in.pressed(rt::Key::Escape)) escape();
+    auto key = [&in](rt::Key key, bool& flag) {
+        if (in.pressed(key)) flag = true;
+        else if (in.released(key)) flag = false;
+    };
+    key(rt::Key::D, downr);
+    key(rt::Key::W, jump);
+    key(rt::Key::A, downl);
+    if (row_.rescues) rescueTest();
+}
+
+// Marker, hold, jump and landing flag for the selected quad.
+void SwapController::serve(int k) {
+    const int n = static_cast<int>(row_.quads.size());
+    Slot q = slot(k);
+    if (row_.marker == MarkerKind::Objects) {
+        for (int i = 0; i < n; ++i)
+            if (i != k) slot(i).pointer->hide();
+        q.pointer->show();
+    } else {
+        Pointer->setPosition((*q.anchor)->position());
+    }
+    for (int i = 0; i < n; ++i) {
+        if (i == k || !row_.quads[i].heldByOthers) continue;
+        rt::Body& held = *slot(i).body;
+        held.setVelocity({0, held.velocity().y});
+    }
+    bool grounded = false;
+    for (const ProbeRow& p : row_.probes)
+        if (p.quad == k && result(p.result)) grounded = true;
+    if (jump && grounded) {
+        if (row_.sound) {
+            q.anim->set(q.row.jumpFlag, true);
+            streamID = pool_ ? pool_->play(fileid, 1.0f, -1, 1, 0, 1.0f) : 0;
+        }
+        quads::jump(*q.body, q.jumpspeed);
+    }
+    if (row_.sound && q.body->velocity().y < 0.2f) q.anim->set(q.row.jumpFlag, false);
+}
+
+void SwapController::escape() {
+    if (row_.escape == EscapeKey::MainMenu) {
+        // The game manager lives with the game flow; it is reached by its public operation.
+        for (rt::Object* o : scene().objects())
+            if (o->shown())
+                for (auto& c : o->components())
+                    if (std::string_view(c->typeName()) == "GameManager" && engine().call(*c, "LevelCompleted")) return;
+        rt::raiseMissing("no GameManager in the scene");
+    }
+    const bool wasOpen = pause->shownSelf() && pause->shown();
+    togglePause({&pause, {&pausebuton, &collectible1, &collectible2, &collectible3, &right, &left, &j}});
+    if (wasOpen) swapstate->CheckSwapStateResume();
+    else swapstate->CheckSwapStatePause();
+}
+
+void SwapController::Swap() {
+    if (row_.selection == Selection::Toggle) {
+        swapOn = !swapOn;
+    } else {
+        swap += 1;
+        if (swap > static_cast<int>(row_.quads.size()) - 1) swap = 0;
+    }
+}
+
+void SwapController::onQuit() {
+    if (!pool_) return;
+    pool_->unload(fileid);
+    pool_->release();
+}
+
+// ---- The rescue ------------------------------------------------------------------------
+
+void SwapController::rescueTest() {
+    // Once the captive is gone there is nothing to free; a level without one never frees.
+    if (!grey) return;
+    const rt::Vec2 captive = grey->position();
+    auto inBand = [&](int k) {
+        const float y = slot(k).body->position().y;
+        return y > miny && y < maxy;
+    };
+    auto near = [&](int k) { return std::abs(slot(k).body->position().x - captive.x) < mindistance; };
+    bool band = inBand(0), close = near(0);
+    if (row_.rescueAlso >= 0) {
+        band = band || inBand(row_.rescueAlso);
+        close = close || near(row_.rescueAlso);
+    }
+    if (!band || !close) return;
+    parts_ = {};
+    parts_.owner = this;
+    parts_.grey = &grey;
+    parts_.effect = &effect;
+    parts_.peffect = &peffect;
+    parts_.door = &Door;
+    parts_.D = &D;
+    parts_.c1 = &c1;
+    parts_.c2 = &c2;
+    parts_.swapbutton = &swapbutton;
+    parts_.hasRig = hasRig();
+    if (parts_.hasRig) parts_.rig = rig();
+    parts_.swapanim = &swapanim;
+    parts_.hintanim = &hintanim;
+    parts_.red = &body1;
+    parts_.orange = &body2;
+    rescue(parts_, row_.rescue);
+}
+
+// ---- Contacts and triggers -------------------------------------------------------------
+
+void SwapController::onContactBegin(const rt::Contact& other) {
+    for (const char* tag : row_.contactRelease)
+        if (other.tag() == tag) release();
+    ride(other, true);
+}
+
+void SwapController::onContactContinue(const rt::Contact& other) { ride(other, false); }
+
+void SwapController::onContactEnd(const rt::Contact& other) { rideEnds(other); }
+
+namespace {
+
+bool isBox(const rt::Contact& c) { return c.other->kind() == rt::ShapeKind::Box; }
+
+}  // namespace
+
+// The red quad's own rider rule: attached to the blue quad on its box, loose on its circles.
+void SwapController::ride(const rt::Contact& other, bool begins) {
+    if (row_.riding == Riding::None) return;
+    rt::Object& redQuad = body1->object();
+    const std::string& tag = other.tag();
+    switch (row_.riding) {
+    case Riding::None:
+        return;
+    case Riding::Lv8:
+    case Riding::Swap4: {
+        const bool counts = tag == "BluePLayer" || (row_.riding == Riding::Lv8 && tag == "VioletPlayer");
+        if (!counts) return;
+        if (!isBox(other)) {
+            redQuad.setParent(nullptr);
+            return;
+        }
+        redQuad.setParent(&body2->object());
+        const int top = row_.riding == Riding::Lv8 ? 2 : 3;
+        if (swap == 1) body1->setKinematic(true);
+        else if (swap >= 0 && swap <= top) body1->setKinematic(false);
+        if (!begins) engine().log().write("yes");
+        return;
+    }
+    case Riding::AnyBox:
+    case Riding::BlueBox: {
+        if (!isBox(other)) {
+            redQuad.setParent(nullptr);
+            engine().log().write(begins ? "Working" : "yes");
+            return;
+        }
+        rt::Body& blue = *body3;
+        // Only the blue quad's own boxes carry: a red quad standing on box-shaped ground must not
+        // be dragged about by the blue quad.
+        const bool onBlue = row_.riding == Riding::BlueBox ? tag == "BluePLayer" : other.otherBody() == &blue;
+        if (onBlue) redQuad.setParent(&blue.object());
+        return;
+    }
+    }
+}
+
+void SwapController::rideEnds(const rt::Contact& other) {
+    const std::string& tag = other.tag();
+    const bool counts = (row_.riding == Riding::Lv8 && (tag == "BluePLayer" || tag == "VioletPlayer")) ||
+                        (row_.riding == Riding::Swap4 && tag == "BluePLayer");
+    if (!counts) return;
+    body1->setKinematic(false);
+    body1->object().setParent(nullptr);
+}
+
+void SwapController::onTriggerEnter(const rt::Contact& other) {
+    const std::string& tag = other.tag();
+    if (row_.collectibles && tag == "Colectibles") a->play();
+    if (row_.point1 && tag == "point1") point(false);
+    if (row_.point2 && tag == "point2") point(true);
+    if (row_.waterTrigger && tag == "Water") release();
+    if (row_.spikesFilm && tag == "Spikes") {
+        const rt::Color c = film->color;
+        if (c == orangecolor->color || c == bluecolor->color) release();
+    }
+}
+
+void SwapController::point(bool second) {
+    DialogCanvas->show();
+    if (second) narration().point2();
+    else narration().point1();
+}
+
+RT_REGISTER(Swap2Button);
+RT_REGISTER(Swap2ButtonLv4);
+RT_REGISTER(Swap2ButtonLv5);
+RT_REGISTER(SwapPalyers);
+RT_REGISTER(Swap3ButtonLv6);
+RT_REGISTER(Swap3ButtonLv8);
+RT_REGISTER(Swap3Button);
+RT_REGISTER(Swap3Players);
+RT_REGISTER(Swap4button);
+RT_REGISTER(Swap4ButtonLv15);
+
+}  // namespace quads

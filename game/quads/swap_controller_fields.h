@@ -1,0 +1,189 @@
+#pragma once
+// A member's declared fields: the sections of its layout, in order, under its own names.
+#include <string>
+
+#include "game/quads/swap_controller.h"
+
+namespace quads {
+
+template <class C>
+void SwapController::declareFields(rt::Declare<C>& d, const SwapRow& row) {
+    using S = SwapController;
+    d.doc(row.doc);
+    rt::Ref<rt::Body> S::*bodies[] = {&S::body1, &S::body2, &S::body3, &S::body4};
+    float S::*speeds[] = {&S::speed1, &S::speed2, &S::speed3, &S::speed4};
+    float S::*jumps[] = {&S::jumpspeed1, &S::jumpspeed2, &S::jumpspeed3, &S::jumpspeed4};
+    float S::*radii[] = {&S::radius1, &S::radius2, &S::radius3, &S::radius4};
+    rt::Ref<rt::Node> S::*checks[] = {&S::groundcheck1, &S::groundcheck2, &S::groundcheck3, &S::groundcheck4};
+    rt::LayerMask S::*masks[] = {&S::mask1, &S::mask2, &S::mask3, &S::mask4, &S::mask5, &S::mask6,
+                                 &S::mask7, &S::mask8, &S::mask9, &S::mask10, &S::mask11};
+    bool S::*results[] = {&S::isgrounded1, &S::isgrounded2, &S::isgrounded3, &S::isgrounded4,
+                          &S::isgrounded5, &S::isgrounded6, &S::isgrounded7, &S::isgrounded8,
+                          &S::isgrounded9, &S::isgrounded10, &S::isgrounded11, &S::isgrounded12,
+                          &S::isgrounded13, &S::isgrounded14, &S::isgrounded15, &S::isgrounded16};
+    int S::*indices[] = {&S::index1, &S::index2, &S::index3, &S::index4};
+    rt::Ref<rt::Object> S::*pointers[] = {&S::pointer1, &S::pointer2, &S::pointer3, &S::pointer4};
+    rt::Ref<rt::Node> S::*anchors[] = {&S::anchor1, &S::anchor2, &S::anchor3};
+    rt::Ref<rt::Animator> S::*anims[] = {&S::anim1, &S::anim2, &S::anim3, &S::anim4};
+    void (S::*selects[])() = {&S::select<0>, &S::select<1>, &S::select<2>, &S::select<3>};
+
+    const size_t n = row.quads.size();
+    for (Section s : row.layout) {
+        switch (s) {
+        case Section::Bodies:
+            for (size_t i = 0; i < n; ++i) d.field(row.quads[i].body, bodies[i], "a quad's body");
+            break;
+        case Section::Speeds:
+            for (size_t i = 0; i < n; ++i)
+                d.field(row.quads[i].speed, speeds[i], "run factor: run velocity is speed × the fixed step");
+            break;
+        case Section::Jumps:
+            for (size_t i = 0; i < n; ++i)
+                d.field(row.quads[i].jumpspeed, jumps[i], "jump velocity is jumpspeed × the quad's gravity scale");
+            break;
+        case Section::Masks:
+            for (int m = 0; m < row.masks; ++m) {
+                const std::string name = m == 0 ? "whatisground" : "whatisground" + std::to_string(m + 1);
+                d.field(name.c_str(), masks[m], "layers of a ground probe");
+            }
+            break;
+        case Section::Radii:
+            for (size_t i = 0; i < n; ++i) d.field(row.quads[i].radius, radii[i], "ground probe radius");
+            break;
+        case Section::Checks:
+            for (size_t i = 0; i < n; ++i)
+                d.field(row.quads[i].groundcheck, checks[i], "ground-check point at the quad's foot");
+            break;
+        case Section::Probes:
+            for (size_t r = 0; r < row.probes.size(); ++r) {
+                const std::string name = "isgrounded" + std::to_string(r + 1);
+                d.field(name.c_str(), results[r], "result of the last ground probe");
+            }
+            break;
+        case Section::Inputs5:
+            d.field("downr", &S::downr, "run right is held")
+                .field("upr", &S::upr, "not read")
+                .field("downl", &S::downl, "run left is held")
+                .field("upl", &S::upl, "not read")
+                .field("jump", &S::jump, "jump is held");
+            break;
+        case Section::Inputs3:
+            d.field("downr", &S::downr, "run right is held")
+                .field("downl", &S::downl, "run left is held")
+                .field("jump", &S::jump, "jump is held");
+            break;
+        case Section::Smoothing:
+            d.field("smoothingxr", &S::smoothingxr, "red quad's braking after a rightward run")
+                .field("smoothingxl", &S::smoothingxl, "red quad's stop-left term")
+                .field("smoothingxr2", &S::smoothingxr2, "the other quads' braking after a rightward run")
+                .field("smoothingxl2", &S::smoothingxl2, "the other quads' stop-left term");
+            break;
+        case Section::PlayerChecks:
+            d.field("playercheck", &S::playercheck, "not read").field("playercheck2", &S::playercheck2, "not read");
+            break;
+        case Section::PlayerCheck:
+            d.field("playercheck", &S::playercheck, "true while the red quad is the one that runs");
+            break;
+        case Section::SwapBool:
+            d.field("swap", &S::swapOn, "false selects the red quad, true the violet quad");
+            break;
+        case Section::SwapInt:
+            d.field("swap", &S::swap, "index of the selected quad");
+            break;
+        case Section::Indices:
+            for (size_t i = 0; i < n; ++i)
+                if (row.quads[i].index) d.field(row.quads[i].index, indices[i], "this quad's index");
+            break;
+        case Section::Gravity:
+            d.field("gravity", &S::gravity, "gravity scale of every quad while jump is not held");
+            break;
+        case Section::Red:
+            d.field("red", &S::red, "not read");
+            break;
+        case Section::Rescue:
+            d.field("grey", &S::grey, "the captive quad")
+                .field("mindistance", &S::mindistance, "horizontal distance below which the rescue fires")
+                .field("effect", &S::effect, "spawned by the rescue")
+                .field("miny", &S::miny, "height band of the rescue: low end")
+                .field("maxy", &S::maxy, "height band of the rescue: high end");
+            break;
+        case Section::Markers:
+            for (size_t i = 0; i < n; ++i) d.field(row.quads[i].marker, pointers[i], "selection marker over a quad");
+            break;
+        case Section::Anchors:
+            for (size_t i = 0; i < n && i < 3; ++i)
+                d.field(row.quads[i].marker, anchors[i], "where the marker goes while this quad is selected");
+            d.field("Pointer", &S::Pointer, "the one selection marker");
+            break;
+        case Section::Door:
+            d.field("Door", &S::Door, "the captive's door").field("D", &S::D, "destroyed 3 s after the door opens");
+            break;
+        case Section::Cameras:
+            d.field("c1", &S::c1, "play camera").field("c2", &S::c2, "rescue camera");
+            break;
+        case Section::SwapButton:
+            d.field("swapbutton", &S::swapbutton, "the swap control, revealed by the rescue");
+            break;
+        case Section::Rig:
+            if constexpr (!std::is_same_v<typename C::RigType, NoRig>)
+                d.field("cm", &C::cm, "the level's camera rig, off during the rescue's pan");
+            break;
+        case Section::Sound:
+            d.field("fileid", &S::fileid, "id of jumpred.wav in the sound pool");
+            break;
+        case Section::Audio:
+            d.field("a", &S::a, "played when the red quad touches a collectible");
+            break;
+        case Section::Anims:
+            for (size_t i = 0; i < n; ++i)
+                if (row.quads[i].anim) d.field(row.quads[i].anim, anims[i], "a quad's animation");
+            break;
+        case Section::Canvas:
+            d.field("DialogCanvas", &S::DialogCanvas, "the narration canvas");
+            break;
+        case Section::Dialog:
+            if constexpr (!std::is_same_v<typename C::DialogType, NoDialog>)
+                d.field(row.dialogField, &C::dialog, "the level's narration");
+            break;
+        case Section::Hud:
+            d.field("pause", &S::pause, "the pause menu")
+                .field("pausebuton", &S::pausebuton)
+                .field("collectible1", &S::collectible1)
+                .field("collectible2", &S::collectible2)
+                .field("collectible3", &S::collectible3)
+                .field("right", &S::right)
+                .field("left", &S::left)
+                .field("j", &S::j);
+            break;
+        case Section::Hint:
+            d.field("anim1", &S::hintanim, "the swap hint's animation")
+                .field("swapanim", &S::swapanim, "the swap hint, shown with the swap control");
+            break;
+        case Section::Peffect:
+            d.field("peffect", &S::peffect, "the effect around the captive");
+            break;
+        case Section::SwapStateField:
+            d.field("swapstate", &S::swapstate, "keeps the swap control around pause");
+            break;
+        case Section::Film:
+            d.field("film", &S::film, "the level's colour film")
+                .field("orangecolor", &S::orangecolor, "film colour that takes the red quad")
+                .field("bluecolor", &S::bluecolor, "film colour that takes the red quad");
+            break;
+        }
+    }
+    d.op("onPointerDownR", &S::onPointerDownR)
+        .op("onPointerUpR", &S::onPointerUpR)
+        .op("onPointerDownL", &S::onPointerDownL)
+        .op("onPointerUpL", &S::onPointerUpL)
+        .op("Jumpdown", &S::Jumpdown)
+        .op("jumpUp", &S::jumpUp);
+    if (row.selection == Selection::Index) {
+        for (size_t i = 0; i < n; ++i)
+            if (row.quads[i].handler) d.op(row.quads[i].handler, selects[i]);
+    } else {
+        d.op("Swap", &S::Swap);
+    }
+}
+
+}  // namespace quads

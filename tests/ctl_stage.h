@@ -1,0 +1,137 @@
+#pragma once
+// The controllers' stage (tests/scenes/ctl_quads.json) with a member of the controller family on
+// the red quad, its fields filled from the stage by name; extra objects and field values on top.
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "harness.h"
+#include "level_fixture.h"
+#include "game/quads/swap_controller.h"
+#include "runtime/fields.h"
+
+namespace ctl {
+
+using json = nlohmann::ordered_json;
+
+struct Member {
+    const char* type;
+    std::vector<std::string> quads;    // stage objects in the member's slot order
+    std::vector<std::string> handlers; // selection handlers in slot order, or {"Swap"}
+    const char* rig = nullptr;         // the stage's rig object for `cm`
+};
+
+inline const std::vector<Member>& members() {
+    static const std::vector<Member> all{
+        {"Swap2Button", {"Red", "Violet"}, {"Red", "Violet"}},
+        {"Swap2ButtonLv4", {"Red", "Violet"}, {"Red", "Violet"}, "Rig3"},
+        {"Swap2ButtonLv5", {"Red", "Violet"}, {"Red", "Violet"}},
+        {"SwapPalyers", {"Red", "Violet"}, {"Swap"}},
+        {"Swap3ButtonLv6", {"Red", "Violet", "Orange"}, {"Red", "Violet", "Orange"}, "Rig6"},
+        {"Swap3ButtonLv8", {"Red", "Blue", "Orange"}, {"Red", "Violet", "Orange"}, "Rig6"},
+        {"Swap3Button", {"Red", "Orange", "Blue"}, {"Red", "Orange", "Blue"}},
+        {"Swap3Players", {"Red", "Orange", "Blue"}, {"Swap"}},
+        {"Swap4button", {"Red", "Blue", "Orange", "Violet"}, {"Red", "Blue", "Orange", "Violet"}, "Rig9"},
+        {"Swap4ButtonLv15", {"Red", "Violet", "Orange", "Violet2"}, {"Red", "Violet1", "Orange", "Violet2"}},
+    };
+    return all;
+}
+
+inline const Member& member(const std::string& type) {
+    for (auto& m : members())
+        if (type == m.type) return m;
+    throw std::runtime_error("no member " + type);
+}
+
+// Every field of the component that the stage has something for.
+inline json controllerJson(const Member& m, const json& extra) {
+    const rt::TypeInfo* info = rt::Registry::get().find(m.type);
+    json c = {{"type", m.type}};
+    const std::map<std::string, std::string> byName{
+        {"pause", "Canvas/pause"}, {"pausebuton", "Canvas/Currentlv/pausebuton"},
+        {"collectible1", "Canvas/Currentlv/collectible1"}, {"collectible2", "Canvas/Currentlv/collectible2"},
+        {"collectible3", "Canvas/Currentlv/collectible3"}, {"right", "Canvas/Currentlv/right"},
+        {"left", "Canvas/Currentlv/left"}, {"j", "Canvas/Currentlv/j"}, {"grey", "Grey"}, {"Door", "Door"},
+        {"D", "D"}, {"c1", "CamPlay"}, {"c2", "CamRescue"}, {"swapbutton", "UI/swap"}, {"peffect", "PEffect"},
+        {"effect", "tests/scenes/loss-effect.json"}, {"swapanim", "SwapHint"}, {"anim1", "SwapHint"},
+        {"swapstate", "SwapState"}, {"a", "Red"}, {"DialogCanvas", "DialogCanvas"}, {"film", "Film"},
+        {"orangecolor", "OrangeColor"}, {"bluecolor", "BlueColor"}, {"Pointer", "Pointer"}};
+    const char* anims[] = {"anim", "anim2", "anim3", "anim4"};
+    size_t body = 0, check = 0;
+    for (const rt::FieldInfo& f : info->fields) {
+        const std::string& n = f.name;
+        if (auto it = byName.find(n); it != byName.end()) c[n] = it->second;
+        if (body < m.quads.size() && f.isReference) c[n] = m.quads[body++];
+        else if (n.rfind("groundcheck", 0) == 0 || n == "grouncheck2") c[n] = m.quads[check++] + "/GroundCheck";
+        else if (n.rfind("whatisground", 0) == 0) c[n] = json::array({"Ground"});
+        else if (n.rfind("dialoglv", 0) == 0) c[n] = "Narrator";
+        else if (n == "cm") c[n] = m.rig;
+        for (size_t k = 0; k < m.quads.size(); ++k)
+            if (n == anims[k]) c[n] = m.quads[k];
+    }
+    // Markers: the fields after the rescue band or the smoothing, named …pointer…, and `vp`.
+    size_t marker = 0;
+    for (const rt::FieldInfo& f : info->fields) {
+        const std::string& n = f.name;
+        if (n.find("pointer") == std::string::npos && n != "vp") continue;
+        if (n == "Pointer") continue;
+        const bool anchors = info->field("Pointer") != nullptr;
+        c[n] = (anchors ? "Anchors/" : "Markers/") + m.quads[marker++];
+    }
+    c["gravity"] = 1.5;
+    if (info->field("miny")) {
+        c["miny"] = -1;
+        c["maxy"] = 2;
+    }
+    for (auto& [k, v] : extra.items()) c[k] = v;
+    return c;
+}
+
+// Components added to stage objects by name: {"Blue": [{"type": "BluePlayer", …}]}.
+inline json added;
+
+// Writes a scene: the stage, the member on the red quad, and more objects.
+inline std::string scene(const std::string& type, const json& fields = json::object(),
+                         const json& objects = json::array()) {
+    std::ifstream in("tests/scenes/ctl_quads.json");
+    json stage = json::parse(in);
+    for (auto& o : stage["objects"])
+        if (o.value("template", "") == "templates/red.json")
+            o["components"] = json::array({{{"type", "AudioSource"}, {"clip", "collectible.wav"}},
+                                           controllerJson(member(type), fields)});
+    for (auto& o : objects) stage["objects"].push_back(o);
+    for (auto& o : stage["objects"]) {
+        std::string name = o.value("name", "");
+        if (name.empty() && o.contains("template")) {
+            const std::string t = o["template"];
+            name = t.substr(t.rfind('/') + 1, t.size() - t.rfind('/') - 6);
+            name[0] = static_cast<char>(std::toupper(name[0]));
+        }
+        if (added.contains(name))
+            for (auto& c : added[name]) o["components"].push_back(c);
+    }
+    added = json::object();
+    return test::writeFile(type + ".json", stage.dump(1));
+}
+
+struct Stage : fixture::Level {
+    explicit Stage(const std::string& type, const json& fields = json::object(), const json& objects = json::array())
+        : Level(scene(type, fields, objects)), m(member(type)) {
+        EXPECT_TRUE(loaded) << type;
+        run(0.5);  // settle on the ground
+    }
+    const Member& m;
+    rt::Component& ctl() {
+        for (auto& c : obj("Red").components())
+            if (std::string(c->typeName()) == m.type) return *c;
+        throw std::runtime_error("no controller");
+    }
+    quads::SwapController& sc() { return dynamic_cast<quads::SwapController&>(ctl()); }
+    json read(const std::string& name) { return ctl().type().field(name)->write(ctl()); }
+    void call(const std::string& op) { engine.call(ctl(), op); }
+    void step() { engine.frame(0.02); }
+    rt::Body& body(size_t slot) { return get<rt::Body>(m.quads[slot]); }
+};
+
+}  // namespace ctl
