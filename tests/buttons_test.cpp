@@ -229,8 +229,8 @@ TEST(TapButtonlv42, HandsTheLevelToThreeQuads) {
     EXPECT_FALSE(level.get<quads::CameraMovement2>("RigTwo").enabled);
     EXPECT_TRUE(level.get<quads::Camera_Movement>("RigThree").enabled);
     EXPECT_FALSE(level.get<rt::Camera>("CamOrange").enabled);
-    // The fixture's controller objects hold no controllers: each is one fault, and nothing else stops.
-    EXPECT_EQ(level.faults(), 2);
+    EXPECT_FALSE(level.get<quads::SwapPalyers>("Controllers2").enabled);
+    EXPECT_TRUE(level.get<quads::Swap3Players>("Controllers3").enabled);
     level.run(1);
     EXPECT_TRUE(logged(level, "Working"));
     EXPECT_FALSE(level.shown("TapButtonlv42P1"));

@@ -271,12 +271,6 @@ rt::Sequence TapButtonLv4::CamFocus() {
     cam2->enabled = false;
 }
 
-rt::Component& ControllerSlot::on(const rt::Ref<rt::Object>& object) const {
-    for (rt::Component* c : object->getAll<rt::Component>())
-        if (std::string_view(c->typeName()) == type) return *c;
-    rt::raiseMissing(std::string("no ") + type + " on " + object->path());
-}
-
 void TapButtonlv42::declare(rt::Declare<TapButtonlv42>& d) {
     d.doc("Hands the level from the two-quad controller to the three-quad one, with a camera switch.")
         .field("button", &TapButtonlv42::button, "the button's body")
@@ -284,8 +278,8 @@ void TapButtonlv42::declare(rt::Declare<TapButtonlv42>& d) {
         .field("platform1", &TapButtonlv42::platform1, "hidden 1 s after the press")
         .field("speed", &TapButtonlv42::speed, "the platform's velocity factor")
         .field("speedbuttton", &TapButtonlv42::speedbuttton, "the button's velocity factor")
-        .field("sp", &TapButtonlv42::sp, "the object holding the two-quad controller (SwapPalyers), switched off")
-        .field("sp3", &TapButtonlv42::sp3, "the object holding the three-quad controller (Swap3Players), switched on")
+        .field("sp", &TapButtonlv42::sp, "the two-quad controller, switched off")
+        .field("sp3", &TapButtonlv42::sp3, "the three-quad controller, switched on")
         .field("swap", &TapButtonlv42::swap, "the two-quad swap control, hidden")
         .field("swap2", &TapButtonlv42::swap2, "the three-quad swap control, shown")
         .field("camerascrip1", &TapButtonlv42::camerascrip1, "the two-quad camera rig")
@@ -305,10 +299,10 @@ void TapButtonlv42::onContactBegin(const rt::Contact& other) {
         send(button, kDown, speedbuttton, fixedStep());
         send(platform, kDown, speed, fixedStep());
     });
-    e.guarded(this, [&] { kTwoQuads.on(sp).enabled = false; });
+    e.guarded(this, [&] { sp->enabled = false; });
     e.guarded(this, [&] { swap->hide(); });
     e.guarded(this, [&] { camerascrip1->enabled = false; });
-    e.guarded(this, [&] { kThreeQuads.on(sp3).enabled = true; });
+    e.guarded(this, [&] { sp3->enabled = true; });
     e.guarded(this, [&] { swap2->show(); });
     e.guarded(this, [&] { camerasript2->enabled = true; });
     start(Platform());

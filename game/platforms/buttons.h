@@ -8,6 +8,7 @@
 #include "game/cameras/pan.h"
 #include "game/cameras/rigs.h"
 #include "game/platforms/platforms.h"
+#include "game/quads/swap_controller.h"
 #include "runtime/graphics.h"
 #include "runtime/physics.h"
 
@@ -143,13 +144,6 @@ public:
     rt::Sequence CamFocus();
 };
 
-// Names a level controller by the object it sits on and its class. A stand-in for a direct
-// reference while the controllers are written elsewhere: only their enabled flag is used.
-struct ControllerSlot {
-    const char* type;
-    rt::Component& on(const rt::Ref<rt::Object>& object) const;  // raises a fault when it is not there
-};
-
 // Hands level 4 from the two-quad controller to the three-quad one.
 class TapButtonlv42 : public rt::Component {
     RT_COMPONENT(TapButtonlv42)
@@ -158,16 +152,14 @@ public:
     rt::Ref<rt::Object> platform1;
     float speed = 50;
     float speedbuttton = 500;
-    rt::Ref<rt::Object> sp;   // the object holding the SwapPalyers controller
-    rt::Ref<rt::Object> sp3;  // the object holding the Swap3Players controller
+    rt::Ref<SwapPalyers> sp;    // switched off
+    rt::Ref<Swap3Players> sp3;  // switched on
     rt::Ref<rt::Object> swap, swap2;
     rt::Ref<CameraMovement2> camerascrip1;
     rt::Ref<Camera_Movement> camerasript2;
     rt::Ref<rt::Camera> camorange;
     rt::Ref<rt::Object> camera1;
     rt::Ref<rt::Camera> cam2;
-    static constexpr ControllerSlot kTwoQuads{"SwapPalyers"};
-    static constexpr ControllerSlot kThreeQuads{"Swap3Players"};
     static void declare(rt::Declare<TapButtonlv42>& d);
     void onStart() override;
     void onContactBegin(const rt::Contact& other) override;
