@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "game/films/films.h"
-#include "game/quads/red_player.h"
+#include "game/quads/swap_controller.h"
 #include "level_fixture.h"
 
 namespace {
@@ -226,13 +226,13 @@ TEST(Films, Level15FilmsReleaseTheHeldInputsAtTheRespawn) {
         Level level(kScene);
         level.run(kFrame);
         if (std::string(c.member) == "Filmlv151") holdColor(level, c.member, FilmColor::Red);
-        auto& held = level.get<quads::Red_Player>("Controller");
+        auto& held = level.get<quads::Swap4ButtonLv15>("Controller");
         level.moveInto(c.quad, c.member);
         level.run(1);
         ASSERT_FALSE(level.shown(c.quad));
-        EXPECT_TRUE(held.down && held.downl && held.jump);
+        EXPECT_TRUE(held.downr && held.downl && held.jump);
         level.until([&] { return level.shown(c.quad); });
-        EXPECT_FALSE(held.down);
+        EXPECT_FALSE(held.downr);
         EXPECT_FALSE(held.downl);
         EXPECT_FALSE(held.jump);
     }

@@ -131,7 +131,12 @@ void FilmFamily::take(size_t slot) {
         loss.riders = {Place(node0), Place(node1)};
     }
     // A held button does not carry over to the quad that comes back.
-    if (row_.releasesInputs) loss.afterPutBack = [this] { s.release(); };
+    if (row_.releasesInputs)
+        loss.afterPutBack = [this] {
+            s->onPointerUpR();
+            s->onPointerUpL();
+            s->jumpUp();
+        };
     lose(std::move(loss));
 }
 

@@ -8,7 +8,7 @@
 #include <array>
 #include <vector>
 
-#include "game/films/controller_inputs.h"
+#include "game/quads/swap_controller.h"
 #include "game/flow/lives.h"
 
 namespace quads {
@@ -48,7 +48,7 @@ public:
     rt::Ref<rt::Body> body0, body1, body2;
     rt::Ref<rt::Object> object0, object1, object2;
     rt::Ref<rt::Sprite> colororange, colorblue, colorred;
-    ControllerInputs s;
+    rt::Ref<Swap4ButtonLv15> s;  // level 15's controller
 
     FilmColor color() const;  // the film's current colour, among the three references
     void onStart() override;

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "game/audio/music.h"
+#include "game/flow/loading.h"
 #include "game/quads/hud.h"
 #include "game/quads/motor.h"
 #include "runtime/engine.h"
@@ -387,12 +388,11 @@ void SwapController::serve(int k) {
 
 void SwapController::escape() {
     if (row_.escape == EscapeKey::MainMenu) {
-        // The game manager lives with the game flow; it is reached by its public operation.
-        for (rt::Object* o : scene().objects())
-            if (o->shown())
-                for (auto& c : o->components())
-                    if (std::string_view(c->typeName()) == "GameManager" && engine().call(*c, "LevelCompleted")) return;
-        rt::raiseMissing("no GameManager in the scene");
+        // The one game manager of the scene takes the player back to the menu.
+        GameManager* manager = scene().find<GameManager>();
+        if (!manager) rt::raiseMissing("no GameManager in the scene");
+        manager->LevelCompleted();
+        return;
     }
     const bool wasOpen = pause->shownSelf() && pause->shown();
     togglePause({&pause, {&pausebuton, &collectible1, &collectible2, &collectible3, &right, &left, &j}});
