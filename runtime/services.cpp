@@ -45,7 +45,7 @@ bool Prefs::parse(const std::string& text, std::map<std::string, int>& out, std:
     nlohmann::json j;
     try {
         j = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {  // parse errors, and numbers too large to read
         if (error) *error = std::string("not a preferences file: ") + e.what();
         return false;
     }
@@ -55,7 +55,11 @@ bool Prefs::parse(const std::string& text, std::map<std::string, int>& out, std:
     }
     std::map<std::string, int> values;
     for (auto& [k, v] : j.items()) {
-        if (!v.is_number_integer() || v.get<int64_t>() < INT32_MIN || v.get<int64_t>() > INT32_MAX) {
+        // Unsigned numbers past the signed range would wrap to negatives if read as signed.
+        const bool fits = v.is_number_unsigned() ? v.get<uint64_t>() <= INT32_MAX
+                                                 : v.is_number_integer() && v.get<int64_t>() >= INT32_MIN &&
+                                                       v.get<int64_t>() <= INT32_MAX;
+        if (!fits) {
             if (error) *error = "not a preferences file: \"" + k + "\" is not a whole number";
             return false;
         }
