@@ -2,6 +2,7 @@
 // Sound: audio sources on objects, the low-latency sound pool, and the backend that plays
 // them (silent and timed in a headless run; the mixer in a window).
 #include <map>
+#include <vector>
 #include <memory>
 #include <string>
 
@@ -86,6 +87,10 @@ private:
 class SoundPool {
 public:
     SoundPool(AudioBackend& backend, int streams) : backend_(&backend), streams_(streams) {}
+    // The sounds it still holds go with it, so a scene loaded again and again leaves none behind.
+    ~SoundPool() { release(); }
+    SoundPool(const SoundPool&) = delete;
+    SoundPool& operator=(const SoundPool&) = delete;
     // `fromDataFolder` and `onLoaded` are accepted for the callers' sake; files come from assets/.
     int load(const std::string& file, bool fromDataFolder = false);
     // right < 0 means the same as left; loop 0 plays once.
@@ -98,6 +103,7 @@ private:
     AudioBackend* backend_;
     int streams_;
     bool released_ = false;
+    std::vector<int> loaded_;
 };
 
 }  // namespace rt
