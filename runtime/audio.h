@@ -2,9 +2,9 @@
 // Sound: audio sources on objects, the low-latency sound pool, and the backend that plays
 // them (silent and timed in a headless run; the mixer in a window).
 #include <map>
-#include <vector>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "runtime/component.h"
 #include "runtime/fields.h"
