@@ -454,7 +454,8 @@ private:
 SceneLoader::SceneLoader(Engine& engine) : engine_(engine) {}
 
 std::string SceneLoader::resolvePath(const std::string& file) const {
-    if (fs::path(file).is_absolute() || fs::exists(file)) return file;
+    std::error_code ec;  // a name the system refuses (too long, say) is not there; the read reports it
+    if (fs::path(file).is_absolute() || fs::exists(file, ec)) return file;
     return (fs::path(engine_.options().levelsDir) / file).string();
 }
 
