@@ -96,7 +96,8 @@ TEST(PrefsKill, EveryKillLeavesTheLastSaveOrTheOneInFlight) {
         ::waitpid(pid, &status, 0);
         drain(out[0], last);
         ::close(out[0]);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself at kill " << k;
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself at kill " << k << " with exit code "
+                                         << WEXITSTATUS(status);
 
         std::map<std::string, int> values;
         std::string error;
