@@ -39,9 +39,10 @@ int sim(int argc, char** argv) {
     rt::RunOptions o;
     for (int i = 0; i < argc; ++i) {
         const std::string a = argv[i];
-        auto value = [&](double& out) {
-            if (i + 1 >= argc || !number(argv[i + 1], out)) {
-                std::cerr << "quads sim: " << a << " needs a number\n";
+        // A finite number in range: NaN, infinities and numbers past a 64-bit count are refused.
+        auto value = [&](double& out, double min = 0, double max = 1e12) {
+            if (i + 1 >= argc || !number(argv[i + 1], out) || !(out >= min && out <= max)) {
+                std::cerr << "quads sim: " << a << " needs a number from " << min << " to " << max << "\n";
                 return false;
             }
             ++i;
@@ -56,20 +57,21 @@ int sim(int argc, char** argv) {
             return true;
         };
         double d = 0;
+        // A day of game time is the longest run; more is a typing slip, not a test.
         if (a == "--seconds") {
-            if (!value(d) || d < 0) return 2;
+            if (!value(d, 0, 86400)) return 2;
             o.seconds = d;
         } else if (a == "--frames") {
-            if (!value(d) || d < 0) return 2;
+            if (!value(d, 0, 86400 * 1000)) return 2;
             o.frames = static_cast<int64_t>(d);
         } else if (a == "--fps") {
-            if (!value(d)) return 2;
+            if (!value(d, 1, 1000)) return 2;
             o.frameRate = d;
         } else if (a == "--seed") {
-            if (!value(d) || d < 0) return 2;
+            if (!value(d, 0, 9e15)) return 2;
             o.seed = static_cast<uint64_t>(d);
         } else if (a == "--dump-every") {
-            if (!value(d) || d <= 0) return 2;
+            if (!value(d, 0.001)) return 2;
             o.dumpEvery = d;
         } else if (a == "--script") {
             if (!text(o.script)) return 2;

@@ -1,5 +1,6 @@
 #include "runtime/audio.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -126,7 +127,12 @@ void AudioSource::setMute(bool m) {
 
 // ---- Sound pool ------------------------------------------------------------------------
 
-int SoundPool::load(const std::string& file, bool) { return released_ ? 0 : backend_->loadSound(file); }
+int SoundPool::load(const std::string& file, bool) {
+    if (released_) return 0;
+    const int id = backend_->loadSound(file);
+    if (id) loaded_.push_back(id);
+    return id;
+}
 
 int SoundPool::play(int fileId, float left, float right, int priority, int loop, float rate) {
     if (released_ || fileId == 0) return 0;
@@ -134,9 +140,16 @@ int SoundPool::play(int fileId, float left, float right, int priority, int loop,
 }
 
 void SoundPool::unload(int fileId) {
-    if (!released_ && fileId) backend_->unloadSound(fileId);
+    if (released_ || !fileId) return;
+    backend_->unloadSound(fileId);
+    loaded_.erase(std::remove(loaded_.begin(), loaded_.end(), fileId), loaded_.end());
 }
 
-void SoundPool::release() { released_ = true; }
+void SoundPool::release() {
+    if (released_) return;
+    for (int id : loaded_) backend_->unloadSound(id);
+    loaded_.clear();
+    released_ = true;
+}
 
 }  // namespace rt

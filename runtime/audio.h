@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "runtime/component.h"
 #include "runtime/fields.h"
@@ -88,6 +89,10 @@ private:
 class SoundPool {
 public:
     SoundPool(AudioBackend& backend, int streams) : backend_(&backend), streams_(streams) {}
+    // The sounds it still holds go with it, so a scene loaded again and again leaves none behind.
+    ~SoundPool() { release(); }
+    SoundPool(const SoundPool&) = delete;
+    SoundPool& operator=(const SoundPool&) = delete;
     // `fromDataFolder` and `onLoaded` are accepted for the callers' sake; files come from assets/.
     int load(const std::string& file, bool fromDataFolder = false);
     // right < 0 means the same as left; loop 0 plays once.
@@ -100,6 +105,7 @@ private:
     AudioBackend* backend_;
     int streams_;
     bool released_ = false;
+    std::vector<int> loaded_;
 };
 
 }  // namespace rt

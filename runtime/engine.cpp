@@ -26,7 +26,8 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), random_(op
     if (options_.levelsDir.empty()) options_.levelsDir = std::string(QUADS_SOURCE_DIR) + "/levels";
     log_.echo = options_.echoLog;
     const std::string projectFile = options_.levelsDir + "/project.json";
-    if (std::filesystem::exists(projectFile)) {
+    std::error_code ec;
+    if (std::filesystem::exists(projectFile, ec)) {
         std::string error;
         settings_ = loadSettings(projectFile, &error);
         if (!error.empty()) log_.write(error);

@@ -1,6 +1,9 @@
 #pragma once
 // Public fields and operations, declared once per component. The one declaration serves the
 // scene loader, the runner's state dump and the generated schema.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -67,7 +70,9 @@ template <>
 struct FieldKind<int> {
     static json schema() { return {{"type", "integer"}}; }
     static void read(const json& j, int& v, FieldReader& r) {
-        if (!j.is_number_integer()) return r.error("expected a whole number");
+        const bool fits = j.is_number_unsigned() ? j.get<uint64_t>() <= INT32_MAX
+                          : j.is_number_integer() && j.get<int64_t>() >= INT32_MIN && j.get<int64_t>() <= INT32_MAX;
+        if (!fits) return r.error(j.is_number_integer() ? "whole number out of range" : "expected a whole number");
         v = j.get<int>();
     }
     static json write(int v) { return v; }
@@ -174,7 +179,7 @@ struct FieldKind<Ref<T>> {
             if constexpr (std::is_base_of_v<Component, T>)
                 return pickComponent(o, [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; }, index);
             else
-                return static_cast<Node*>(&o);
+                return (void)index, static_cast<Node*>(&o);  // clang counts the capture unused here
         }, T::kTypeName);
     }
     static json write(const Ref<T>& v) {
@@ -215,6 +220,16 @@ struct IsRef : std::false_type {};
 template <class T>
 struct IsRef<Ref<T>> : std::true_type {};
 
+// An operation's whole-number argument: out-of-range numbers are clamped, not wrapped (a
+// float cast past the range is undefined), and anything else is 0.
+inline int intArgument(const json& a) {
+    if (a.is_number_integer())
+        return a.is_number_unsigned() ? static_cast<int>(std::min<uint64_t>(a.get<uint64_t>(), INT32_MAX))
+                                      : static_cast<int>(std::clamp<int64_t>(a.get<int64_t>(), INT32_MIN, INT32_MAX));
+    if (!a.is_number() || !std::isfinite(a.get<double>())) return 0;
+    return static_cast<int>(std::clamp(a.get<double>(), double(INT32_MIN), double(INT32_MAX)));
+}
+
 // The list a component writes in its `declare`: fields with their doc lines, then operations.
 template <class C>
 class Declare {
@@ -249,7 +264,7 @@ public:
     }
     template <class B>
     Declare& op(const char* name, void (B::*fn)(int)) {
-        return addOp(name, "int", [fn](Component& c, const json& a) { (static_cast<C&>(c).*fn)(a.is_number() ? a.get<int>() : 0); });
+        return addOp(name, "int", [fn](Component& c, const json& a) { (static_cast<C&>(c).*fn)(intArgument(a)); });
     }
     template <class B>
     Declare& op(const char* name, void (B::*fn)(float)) {

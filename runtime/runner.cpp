@@ -70,10 +70,20 @@ bool parseTimeline(const std::string& text, const std::string& file, std::vector
                 return false;
             }
             ev.action = k;
+            auto numbers = [](const json& a, size_t n) {
+                if (!a.is_array() || a.size() != n) return false;
+                for (auto& x : a)
+                    if (!x.is_number()) return false;
+                return true;
+            };
             if (k == "tap" || k == "dump") {
+                if (k == "tap" && v.is_array() && !numbers(v, 2)) {
+                    error = where + "\"tap\" takes true or a point [x, y]";
+                    return false;
+                }
                 if (v.is_array()) ev.arg = v;
             } else if (k == "sensor") {
-                if (!v.is_array() || v.size() != 4) {
+                if (!numbers(v, 4)) {
                     error = where + "\"sensor\" takes a quaternion [x, y, z, w]";
                     return false;
                 }

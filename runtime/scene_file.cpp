@@ -34,6 +34,31 @@ bool parseJsonText(const std::string& text, const std::string& file, json& out, 
         if (auto p = what.find("syntax error"); p != std::string::npos) what = what.substr(p);
         error = file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": malformed JSON: " + what;
         return false;
+    } catch (const json::exception& e) {
+        // A number too large for a double is not a parse error to the reader, but it is one here;
+        // the message quotes the number, which places it.
+        std::string what = e.what();
+        std::string place = file;
+        const auto open = what.find("parsing '");
+        if (open != std::string::npos) {
+            const auto start = open + 9, close = what.find('\'', start);
+            const auto at = close == std::string::npos ? std::string::npos : text.find(what.substr(start, close - start));
+            if (at != std::string::npos) {
+                size_t line = 1, column = 1;
+                for (size_t i = 0; i < at; ++i) {
+                    if (text[i] == '\n') {
+                        ++line;
+                        column = 1;
+                    } else {
+                        ++column;
+                    }
+                }
+                place += ":" + std::to_string(line) + ":" + std::to_string(column);
+            }
+        }
+        if (auto p = what.find("] "); p != std::string::npos) what = what.substr(p + 2);
+        error = place + ": malformed JSON: " + what;
+        return false;
     }
 }
 
@@ -103,6 +128,12 @@ json normalise(const json& o) {
     return out;
 }
 
+// A string member, or the fallback when it is missing or of another kind.
+std::string textOr(const json& o, const char* key, const std::string& fallback) {
+    auto it = o.find(key);
+    return it != o.end() && it->is_string() ? it->get<std::string>() : fallback;
+}
+
 json* childByPath(json& o, const std::string& path) {
     json* at = &o;
     std::stringstream ss(path);
@@ -111,7 +142,7 @@ json* childByPath(json& o, const std::string& path) {
         if (!at->contains("children") || !(*at)["children"].is_array()) return nullptr;
         json* next = nullptr;
         for (auto& c : (*at)["children"])
-            if (c.is_object() && c.value("name", "") == part) {
+            if (c.is_object() && textOr(c, "name", "") == part) {
                 next = &c;
                 break;
             }
@@ -131,12 +162,12 @@ void mergeComponents(json& base, const json& over) {
             base["components"].push_back(c);
             continue;
         }
-        const std::string type = c.value("type", "");
+        const std::string type = textOr(c, "type", "");
         const int nth = seen[type]++;
         int count = 0;
         json* match = nullptr;
         for (auto& b : base["components"])
-            if (b.is_object() && b.value("type", "") == type && count++ == nth) {
+            if (b.is_object() && textOr(b, "type", "") == type && count++ == nth) {
                 match = &b;
                 break;
             }
@@ -210,14 +241,15 @@ public:
     }
 
     Object* build(const json& o, Object* parent, Object* instanceRoot) {
-        const std::string name = o.is_object() ? o.value("name", std::string("Object")) : "Object";
+        const std::string name = o.is_object() ? textOr(o, "name", "Object") : "Object";
         Object* obj = scene_.create(name, parent);
         objectPath_ = obj->path();
         if (!o.is_object()) {
             problem("expected an object");
             return obj;
         }
-        if (o.value("$instance", false)) instanceRoot = obj;
+        if (o.contains("name") && !o["name"].is_string()) problem("\"name\" must be a string");
+        if (o.contains("$instance") && o["$instance"] == true) instanceRoot = obj;
         roots_[obj] = instanceRoot;
         for (auto& [k, v] : o.items())
             if (!objectKeys().count(k)) problem("unknown key \"" + k + "\"");
@@ -433,7 +465,8 @@ private:
 SceneLoader::SceneLoader(Engine& engine) : engine_(engine) {}
 
 std::string SceneLoader::resolvePath(const std::string& file) const {
-    if (fs::path(file).is_absolute() || fs::exists(file)) return file;
+    std::error_code ec;  // a name the system refuses (too long, say) is not there; the read reports it
+    if (fs::path(file).is_absolute() || fs::exists(file, ec)) return file;
     return (fs::path(engine_.options().levelsDir) / file).string();
 }
 
@@ -476,6 +509,17 @@ std::shared_ptr<const ObjectTemplate> SceneLoader::templateFile(const std::strin
 }
 
 std::unique_ptr<Scene> SceneLoader::load(const std::string& file, int buildIndex, std::vector<std::string>& errors) {
+    // Every value is checked for its kind where it is read; should one slip through, it is
+    // still a problem of this file, not a crash.
+    try {
+        return loadChecked(file, buildIndex, errors);
+    } catch (const json::exception& e) {
+        errors.push_back(file + ": unexpected kind of value: " + e.what());
+        return nullptr;
+    }
+}
+
+std::unique_ptr<Scene> SceneLoader::loadChecked(const std::string& file, int buildIndex, std::vector<std::string>& errors) {
     const size_t before = errors.size();
     json data;
     std::string err;

@@ -37,6 +37,7 @@ public:
 
 private:
     class Builder;
+    std::unique_ptr<Scene> loadChecked(const std::string& file, int buildIndex, std::vector<std::string>& errors);
     Engine& engine_;
     std::map<std::string, std::shared_ptr<const ObjectTemplate>> templates_;
     std::vector<std::string> templateStack_;  // for template cycles

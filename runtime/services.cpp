@@ -45,7 +45,7 @@ bool Prefs::parse(const std::string& text, std::map<std::string, int>& out, std:
     nlohmann::json j;
     try {
         j = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {  // parse errors, and numbers too large to read
         if (error) *error = std::string("not a preferences file: ") + e.what();
         return false;
     }
@@ -55,7 +55,11 @@ bool Prefs::parse(const std::string& text, std::map<std::string, int>& out, std:
     }
     std::map<std::string, int> values;
     for (auto& [k, v] : j.items()) {
-        if (!v.is_number_integer() || v.get<int64_t>() < INT32_MIN || v.get<int64_t>() > INT32_MAX) {
+        // Unsigned numbers past the signed range would wrap to negatives if read as signed.
+        const bool fits = v.is_number_unsigned() ? v.get<uint64_t>() <= INT32_MAX
+                                                 : v.is_number_integer() && v.get<int64_t>() >= INT32_MIN &&
+                                                       v.get<int64_t>() <= INT32_MAX;
+        if (!fits) {
             if (error) *error = "not a preferences file: \"" + k + "\" is not a whole number";
             return false;
         }
@@ -104,12 +108,25 @@ bool Prefs::save() {
     const auto dir = std::filesystem::path(file_).parent_path();
     if (!dir.empty()) std::filesystem::create_directories(dir, ec);
     bool ok = false;
+    int why = 0;  // the first failure's errno, before cleaning up changes it
+    auto step = [&](bool done) {
+        if (!done && !why) why = errno ? errno : EIO;
+        return done;
+    };
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd >= 0) {
-        ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-        ok = ::fsync(fd) == 0 && ok;
-        ok = ::close(fd) == 0 && ok;
-        ok = ok && ::rename(tmp.c_str(), file_.c_str()) == 0;
+    if (step(fd >= 0)) {
+        // A write may take part of the text (a signal, a disk filling up); the rest follows or fails.
+        ok = true;
+        for (size_t done = 0; ok && done < text.size();) {
+            errno = 0;
+            const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            ok = step(n > 0);
+            if (ok) done += static_cast<size_t>(n);
+        }
+        ok = step(::fsync(fd) == 0) && ok;
+        ok = step(::close(fd) == 0) && ok;
+        ok = ok && step(::rename(tmp.c_str(), file_.c_str()) == 0);
         if (!ok) ::unlink(tmp.c_str());
     }
     if (ok && !dir.empty()) {
@@ -121,8 +138,7 @@ bool Prefs::save() {
     }
     if (!ok && !reportedWriteFailure_) {
         reportedWriteFailure_ = true;
-        const std::string why = std::strerror(errno);
-        if (log_) log_->write("Preferences could not be saved to '" + file_ + "' (" + why + "); progress is kept for this session");
+        if (log_) log_->write("Preferences could not be saved to '" + file_ + "' (" + std::strerror(why) + "); progress is kept for this session");
     }
     return ok;
 }

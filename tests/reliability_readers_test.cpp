@@ -1,0 +1,267 @@
+// Bad input at every door: each reader, each kind of bad input, the error it gets (with file
+// and line where there is one), and never a crash, a hang or a half-built result.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "runtime/engine.h"
+#include "runtime/runner.h"
+#include "runtime/scene_file.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Dir {
+    fs::path path;
+    Dir() {
+        std::string t = (fs::temp_directory_path() / "quads-readers-XXXXXX").string();
+        path = ::mkdtemp(t.data());
+    }
+    ~Dir() { fs::remove_all(path); }
+    std::string write(const std::string& name, const std::string& text) const {
+        std::ofstream(path / name, std::ios::binary) << text;
+        return (path / name).string();
+    }
+};
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string all;
+    for (auto& l : lines) all += l + "\n";
+    return all;
+}
+
+struct Bad {
+    const char* what;
+    const char* text;
+    const char* error;  // a part of the message
+};
+
+}  // namespace
+
+// Scene files and the templates they use. Files named in a case are in the same folder.
+TEST(BadInput, SceneFilesAndTemplates) {
+    Dir d;
+    d.write("loop-a.json", R"({"template": "loop-b.json", "name": "A"})");
+    d.write("loop-b.json", R"({"template": "loop-a.json", "name": "B"})");
+    d.write("list.json", R"([1, 2])");
+    d.write("broken.json", "{\n  \"name\": \"T\",\n  \"children\": [\n}");
+    d.write("kid.json", R"({"name": "T", "children": [{"name": "Kid"}]})");
+    // Templates are found by absolute path here; the two that name each other, in place.
+    auto expand = [&](std::string s) {
+        for (auto [key, file] : {std::pair{"LOOP_A", "loop-a.json"}, {"LOOP_B", "loop-b.json"}, {"LIST", "list.json"},
+                                 {"BROKEN", "broken.json"}, {"KID", "kid.json"}}) {
+            for (size_t at; (at = s.find(key)) != std::string::npos;) s.replace(at, std::string(key).size(), (d.path / file).string());
+        }
+        return s;
+    };
+    for (const char* f : {"loop-a.json", "loop-b.json"}) {
+        std::ifstream in(d.path / f);
+        std::string text((std::istreambuf_iterator<char>(in)), {});
+        for (auto [from, to] : {std::pair{"\"loop-a.json\"", "\"LOOP_A\""}, {"\"loop-b.json\"", "\"LOOP_B\""}})
+            if (auto at = text.find(from); at != std::string::npos) text.replace(at, std::string(from).size(), to);
+        d.write(f, expand(text));
+    }
+    const Bad cases[] = {
+        {"empty file", "", "bad.json:1:1: malformed JSON"},
+        {"malformed, line 3", "{\"objects\": [\n  {\"name\": \"A\"},\n  {\"name\" \"B\"}\n]}", "bad.json:3:"},
+        {"number too large, line 2", "{\"objects\": [\n  {\"name\": \"A\", \"position\": [1e400, 0]}]}", "bad.json:2:"},
+        {"not an object", "[]", "a scene file is an object with a list \"objects\""},
+        {"objects not a list", R"({"objects": {}})", "a scene file is an object with a list \"objects\""},
+        {"unknown top-level key", R"({"objects": [], "stuff": 1})", "unknown key \"stuff\""},
+        {"object not an object", R"({"objects": [3]})", "expected an object"},
+        {"unknown object key", R"({"objects": [{"name": "A", "colour": 1}]})", "object 'A': unknown key \"colour\""},
+        {"name not a string", R"({"objects": [{"name": 7}]})", "\"name\" must be a string"},
+        {"type not a string", R"({"objects": [{"name": "A", "components": [{"type": 5}]}]})", "a component needs a \"type\""},
+        {"unknown component", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})", "unknown component 'Nope'"},
+        {"unknown field", R"({"objects": [{"name": "A", "body": {"mass": 1}}]})", "Body.mass: unknown field"},
+        {"wrong kind of field", R"({"objects": [{"name": "A", "body": {"gravityScale": "x"}}]})", "expected a number"},
+        {"whole number too large", R"({"objects": [{"name": "A", "canvas": {"order": 10000000000}}]})", "whole number out of range"},
+        {"unknown layer", R"({"objects": [{"name": "A", "layer": "Lava"}]})", "unknown layer \"Lava\""},
+        {"bad position", R"({"objects": [{"name": "A", "position": [1]}]})", "\"position\" must be [x, y]"},
+        {"reference to nothing", R"({"objects": [{"name": "A", "vcam": {"follow": "Nowhere"}}]})", "no object 'Nowhere'"},
+        {"reference of the wrong kind", R"({"objects": [{"name": "A"}, {"name": "B", "components": [{"type": "Red_Player", "redplayer": "A"}]}]})", "object 'A' has no Body"},
+        {"missing template", R"({"objects": [{"template": "none/such.json"}]})", "none/such.json: cannot be read"},
+        {"template not a string", R"({"objects": [{"template": 4}]})", "\"template\" must be a file name"},
+        {"template cycle", R"({"objects": [{"template": "LOOP_A"}]})", "template cycle"},
+        {"template not an object", R"({"objects": [{"template": "LIST"}]})", "a template is one object"},
+        {"malformed template, line 4", R"({"objects": [{"template": "BROKEN"}]})", "broken.json:4:"},
+        {"override of no child", R"({"objects": [{"template": "KID", "overrides": {"Nobody": {"shown": false}}}]})", "the template has no such child"},
+        {"overrides not an object", R"({"objects": [{"template": "KID", "overrides": []}]})", "\"overrides\" must map child paths to objects"},
+        {"shared fields file missing", R"({"objects": [], "shared": "none/shared.json"})", "shared fields"},
+    };
+    for (const Bad& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string file = d.write("bad.json", expand(c.text));
+        rt::Engine engine;
+        EXPECT_FALSE(engine.loadFile(file));
+        EXPECT_EQ(engine.scene(), nullptr);  // nothing half-built is kept
+        const std::string log = joined(engine.log().all());
+        EXPECT_NE(log.find(c.error), std::string::npos) << log;
+        EXPECT_NE(log.find("was not loaded"), std::string::npos) << log;
+    }
+}
+
+// The scene plan: bad plans are refused when read; a load the plan cannot serve keeps the scene.
+TEST(BadInput, ScenePlan) {
+    const Bad cases[] = {
+        {"plan not an object", R"({"scenes": ["a.json"]})", "\"scenes\" maps build indices to scene files"},
+        {"index not a number", R"({"scenes": {"first": "a.json"}})", "scene index \"first\" is not a build index"},
+        {"negative index", R"({"scenes": {"-1": "a.json"}})", "scene index \"-1\" is not a build index"},
+        {"index with junk", R"({"scenes": {"1x": "a.json"}})", "scene index \"1x\" is not a build index"},
+        {"empty file name", R"({"scenes": {"1": ""}})", "scene 1 needs a file name"},
+        {"file name not a string", R"({"scenes": {"1": 3}})", "scene 1 needs a file name"},
+    };
+    for (const Bad& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string error;
+        const rt::Settings s = rt::parseSettings(c.text, "project.json", &error);
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        EXPECT_TRUE(s.scenes.empty());
+    }
+    Dir d;
+    d.write("project.json", R"({"scenes": {"0": "here.json", "1": "gone.json"}})");
+    d.write("here.json", R"({"objects": [{"name": "Here"}]})");
+    rt::EngineOptions o;
+    o.levelsDir = d.path.string();
+    rt::Engine engine(o);
+    ASSERT_TRUE(engine.loadFile("here.json", 0));
+    for (int index : {1, 7}) {
+        SCOPED_TRACE(index);
+        engine.loadScene(index);
+        engine.frame(1.0 / 60);
+        EXPECT_EQ(engine.buildIndex(), 0);
+        ASSERT_NE(engine.scene()->findByPath("Here"), nullptr);
+    }
+    const std::string log = joined(engine.log().all());
+    EXPECT_NE(log.find("gone.json: cannot be read"), std::string::npos) << log;
+    EXPECT_NE(log.find("Scene 1 could not be loaded; staying in this scene"), std::string::npos) << log;
+    EXPECT_NE(log.find("Scene 7 is not in the scene plan; staying in this scene"), std::string::npos) << log;
+}
+
+TEST(BadInput, ProjectSettings) {
+    const Bad cases[] = {
+        {"malformed, line 2", "{\n  \"fixedStep\": ,\n}", "project.json:2:"},
+        {"number too large", "{\"gravity\": [0, -1e999]}", "project.json:1:"},
+        {"not an object", "[]", "project settings are one object"},
+        {"unknown setting", R"({"fixedstep": 0.02})", "unknown setting \"fixedstep\""},
+        {"step out of range", R"({"fixedStep": 0})", "\"fixedStep\" must be between 0.001 and 0.1 seconds"},
+        {"step of the wrong kind", R"({"fixedStep": "fast"})", "wrong kind of value"},
+        {"gravity not a pair", R"({"gravity": [1]})", "\"gravity\" must be [x, y]"},
+        {"too many layers", R"({"layers": [)" "\"0\",\"1\",\"2\",\"3\",\"4\",\"5\",\"6\",\"7\",\"8\",\"9\",\"10\",\"11\",\"12\",\"13\",\"14\",\"15\",\"16\","
+                            "\"17\",\"18\",\"19\",\"20\",\"21\",\"22\",\"23\",\"24\",\"25\",\"26\",\"27\",\"28\",\"29\",\"30\",\"31\",\"32\"]}",
+         "\"layers\" must be a list of at most 32 names"},
+        {"ignored pair of an unknown layer", R"({"layers": ["Default"], "collisions": {"ignore": [["Default", "Lava"]]}})", "unknown layer"},
+        {"collisions other than ignore", R"({"collisions": {"collide": []}})", "\"collisions\" takes only \"ignore\""},
+        {"resolution not positive", R"({"referenceResolution": [0, 1080]})", "\"referenceResolution\" must be positive"},
+        {"link not a web address", R"({"links": {"store": "file:///etc/passwd"}})", "link \"store\" is not an http or https address"},
+        {"link with a space", R"({"links": {"store": "https://a.example.org/x y"}})", "link \"store\" is not an http or https address"},
+    };
+    for (const Bad& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string error;
+        const rt::Settings s = rt::parseSettings(c.text, "project.json", &error);
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        EXPECT_FLOAT_EQ(s.fixedStep, rt::Settings::defaults().fixedStep);  // the defaults, whole
+        EXPECT_TRUE(s.links.empty());
+    }
+}
+
+TEST(BadInput, Preferences) {
+    const Bad cases[] = {
+        {"empty", "", "not a preferences file"},
+        {"cut short", "{\"SavedScene\": 3", "not a preferences file"},
+        {"a list", "[1, 2]", "expected an object of whole numbers"},
+        {"a fraction", R"({"SavedScene": 1.5})", "\"SavedScene\" is not a whole number"},
+        {"a string", R"({"SavedScene": "3"})", "\"SavedScene\" is not a whole number"},
+        {"past int", R"({"SavedScene": 2147483648})", "\"SavedScene\" is not a whole number"},
+        {"wraps when signed", R"({"SavedScene": 18446744073709551615})", "\"SavedScene\" is not a whole number"},
+        {"number too large", R"({"SavedScene": 1e400})", "not a preferences file"},
+        {"binary junk", "\x7f\x45\x4c\x46\x02\x01", "not a preferences file"},
+    };
+    Dir d;
+    for (const Bad& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::map<std::string, int> values{{"Kept", 1}};
+        std::string error;
+        EXPECT_FALSE(rt::Prefs::parse(c.text, values, &error));
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        EXPECT_EQ(values.size(), 1u);  // a failed read changes nothing
+        // Read from a file: empty preferences and one message.
+        const std::string file = d.write("prefs.json", c.text);
+        rt::Log log;
+        rt::Prefs prefs(file, &log);
+        EXPECT_TRUE(prefs.values().empty());
+        ASSERT_EQ(log.all().size(), 1u);
+        EXPECT_NE(log.all()[0].find("could not be read"), std::string::npos);
+    }
+}
+
+TEST(BadInput, TimelineScripts) {
+    const Bad cases[] = {
+        {"malformed, line 2", "[\n  {\"at\": 0 \"key\": \"Space\"}\n]", "script.json:2:"},
+        {"not a list", R"({"at": 0})", "script.json: a timeline script is a list of events"},
+        {"event not an object", R"([1])", "event 1: expected an object"},
+        {"no time", R"([{"key": "Space"}])", "event 1: needs \"at\""},
+        {"negative time", R"([{"at": -1, "key": "Space"}])", "event 1: needs \"at\""},
+        {"time of the wrong kind", R"([{"at": "soon", "key": "Space"}])", "event 1: needs \"at\""},
+        {"out of order", R"([{"at": 2, "key": "Space"}, {"at": 1, "key": "Space"}])", "event 2: events must be in time order"},
+        {"unknown action", R"([{"at": 0, "jump": true}])", "unknown key \"jump\""},
+        {"two actions", R"([{"at": 0, "key": "Space", "tap": true}])", "one action per event"},
+        {"no action", R"([{"at": 0}])", "no action"},
+        {"unknown key name", R"([{"at": 0, "keyDown": "Spacebar"}])", "unknown key \"Spacebar\""},
+        {"empty target", R"([{"at": 0, "click": ""}])", "\"click\" takes a name or a path"},
+        {"call without an operation", R"([{"at": 0, "call": "Red/Red_Player"}])", "\"call\" takes \"Object/Path/Component.operation\""},
+        {"negative pointer", R"([{"at": 0, "down": "B", "pointer": -2}])", "\"pointer\" must be a whole number"},
+        {"sensor not numbers", R"([{"at": 0, "sensor": ["a", 0, 0, 1]}])", "\"sensor\" takes a quaternion"},
+        {"tap at a bad point", R"([{"at": 0, "tap": ["x", 1]}])", "\"tap\" takes true or a point"},
+    };
+    for (const Bad& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<rt::TimelineEvent> events(1);
+        std::string error;
+        EXPECT_FALSE(rt::parseTimeline(c.text, "script.json", events, error));
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        EXPECT_EQ(events.size(), 1u);  // a failed read changes nothing
+    }
+}
+
+// The command line of `quads sim`: a clear message and exit code 2 for each bad option.
+TEST(BadInput, SimCommandLine) {
+    Dir d;
+    const std::string script = d.write("script.json", R"([{"at": 0, "key": "Nope"}])");
+    const std::pair<std::string, const char*> cases[] = {
+        {"", "which scene?"},
+        {"test.json other.json", "one scene at a time"},
+        {"test.json --bogus", "unknown option --bogus"},
+        {"test.json --seconds", "--seconds needs a number"},
+        {"test.json --seconds abc", "--seconds needs a number"},
+        {"test.json --seconds -1", "--seconds needs a number from 0"},
+        {"test.json --seconds nan", "--seconds needs a number"},
+        {"test.json --seconds inf", "--seconds needs a number"},
+        {"test.json --seconds 1e300", "--seconds needs a number"},
+        {"test.json --frames 1e30", "--frames needs a number"},
+        {"test.json --fps 0", "--fps needs a number from 1 to 1000"},
+        {"test.json --seed -3", "--seed needs a number"},
+        {"test.json --dump-every 0", "--dump-every needs a number"},
+        {"test.json --script", "--script needs a value"},
+        {"test.json --script " + d.path.string() + "/none.json", "none.json: cannot be read"},
+        {"test.json --script " + script, "event 1: unknown key \"Nope\""},
+        {"99", "scene 99 is not in the scene plan"},
+    };
+    for (auto& [args, error] : cases) {
+        SCOPED_TRACE(args);
+        const std::string command = "timeout 60 " QUADS_APP " sim " + args + " 2>&1 >/dev/null";
+        FILE* p = ::popen(command.c_str(), "r");
+        ASSERT_NE(p, nullptr);
+        std::string out;
+        char buf[512];
+        while (size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+        const int status = ::pclose(p);
+        EXPECT_EQ(WEXITSTATUS(status), 2) << out;
+        EXPECT_NE(out.find(error), std::string::npos) << out;
+    }
+}

@@ -1,0 +1,49 @@
+#pragma once
+// What the knock-out and the soak share: the scenes the game ships, a player that presses
+// keys, taps, clicks shown buttons and holds them like a thumb on a pad, all from a seed,
+// and the resident memory of this process.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "runtime/services.h"
+
+namespace rt {
+class Engine;
+}
+
+namespace rel {
+
+struct ShippedScene {
+    std::string file;     // relative to the levels folder
+    int buildIndex = -1;  // -1 when the scene plan does not name it
+};
+
+// Every scene of the plan in levels/project.json, then every other levels/*.json scene file.
+std::vector<ShippedScene> shippedScenes(const std::string& levelsDir, std::string* error = nullptr);
+// Only the scene plan, by build index.
+std::vector<ShippedScene> planScenes(const std::string& levelsDir, std::string* error = nullptr);
+
+std::string defaultLevelsDir();
+
+// Random input, fed once before each frame.
+class RandomPlayer {
+public:
+    explicit RandomPlayer(uint64_t seed) : random_(seed) {}
+    void beforeFrame(rt::Engine& engine);
+    // After a scene change old buttons and held keys mean nothing.
+    void forget(rt::Engine& engine);
+    uint64_t actions() const { return actions_; }
+
+private:
+    rt::Random random_;
+    std::vector<int> heldKeys_;
+    std::vector<int> heldPointers_;
+    int nextPointer_ = 10;
+    uint64_t actions_ = 0;
+};
+
+// Resident memory of this process in bytes (from /proc/self/statm).
+long residentBytes();
+
+}  // namespace rel
