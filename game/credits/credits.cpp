@@ -12,59 +12,18 @@ constexpr int kSplash = 0;
 }  // namespace
 
 void CreditsRedPlayer::declare(rt::Declare<CreditsRedPlayer>& d) {
-    d.doc("The credits' controller: drives the red quad with the quad motor; Escape goes to the main menu.")
-        .field("redplayer", &CreditsRedPlayer::redplayer, "the red quad's body")
-        .field("speed", &CreditsRedPlayer::speed, "run factor: run velocity is speed × the fixed step")
-        .field("jumpspeed", &CreditsRedPlayer::jumpspeed, "jump velocity is jumpspeed × the gravity scale")
-        .field("whatisground", &CreditsRedPlayer::whatisground, "layers the ground probe hits")
-        .field("radius", &CreditsRedPlayer::radius, "ground probe radius")
-        .field("groundcheck1", &CreditsRedPlayer::groundcheck1, "point at the quad's foot")
-        .field("isgrounded1", &CreditsRedPlayer::isgrounded1, "result of the last ground probe")
-        .field("gravity", &CreditsRedPlayer::gravity, "gravity scale restored while jump is not held")
-        .field("down", &CreditsRedPlayer::down, "run right is held")
-        .field("up", &CreditsRedPlayer::up)
-        .field("downl", &CreditsRedPlayer::downl, "run left is held")
-        .field("upl", &CreditsRedPlayer::upl)
-        .field("jump", &CreditsRedPlayer::jump, "jump is held")
-        .field("smoothingxr", &CreditsRedPlayer::smoothingxr, "braking per step after a rightward run")
-        .field("smoothingxl", &CreditsRedPlayer::smoothingxl, "braking term of the stop-left rule")
-        .field("fileid", &CreditsRedPlayer::fileid, "id of jumpred.wav in the sound pool")
+    d.doc("The credits' controller: drives the red quad with the quad motor; Escape goes to the main menu.");
+    declareMotor(d);
+    d.field("fileid", &CreditsRedPlayer::fileid, "id of jumpred.wav in the sound pool")
         .field("anim", &CreditsRedPlayer::anim, "the red quad's own animation (flag \"jump\")");
-    d.op("onPointerDownR", &CreditsRedPlayer::onPointerDownR)
-        .op("onPointerUpR", &CreditsRedPlayer::onPointerUpR)
-        .op("onPointerDownL", &CreditsRedPlayer::onPointerDownL)
-        .op("onPointerUpL", &CreditsRedPlayer::onPointerUpL)
-        .op("Jumpdown", &CreditsRedPlayer::Jumpdown)
-        .op("jumpUp", &CreditsRedPlayer::jumpUp);
+    declareHandlers(d);
 }
-
-void CreditsRedPlayer::onStart() { fileid = sound_.open(engine().audio(), 16, "jumpred.wav"); }
 
 void CreditsRedPlayer::onStep() {
-    isgrounded1 = groundProbe(*groundcheck1, radius, whatisground);
-    if (jump && isgrounded1) {
-        anim->set("jump", true);
-        streamID = sound_.play();
-        quads::jump(*redplayer, jumpspeed);
-    }
-    if (redplayer->velocity().y < 0.2f) anim->set("jump", false);
-    if (!jump) redplayer->setGravityScale(gravity);
-    if (down) runRight(*redplayer, speed);
-    else stopRight(*redplayer, smoothingxr);
-    if (downl) runLeft(*redplayer, speed);
-    else stopLeft(*redplayer, smoothingxl);
-    auto& in = engine().input();
-    if (in.pressed(rt::Key::Escape)) engine().loadScene(kMainMenu);
-    auto key = [&in](rt::Key k, bool& flag) {
-        if (in.pressed(k)) flag = true;
-        else if (in.released(k)) flag = false;
-    };
-    key(rt::Key::Right, down);
-    key(rt::Key::Up, jump);
-    key(rt::Key::Left, downl);
+    motorStep();
+    if (engine().input().pressed(rt::Key::Escape)) engine().loadScene(kMainMenu);
+    arrowKeys();
 }
-
-void CreditsRedPlayer::onQuit() { sound_.close(); }
 
 void ElevatorCredits::declare(rt::Declare<ElevatorCredits>& d) {
     d.doc("The credits' elevator: leaves while the red quad stands in its boarding zone, pauses at \"Stoperleft\", turns back at \"Stoper\".")

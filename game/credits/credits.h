@@ -1,7 +1,7 @@
 #pragma once
 // The playable credits: the red quad walks through them with the single-quad controls, rides
 // an elevator that takes the view while it moves, and ends them by touching the last object.
-#include "game/audio/sound.h"
+#include "game/quads/single_quad.h"
 #include "runtime/graphics.h"
 #include "runtime/physics.h"
 
@@ -9,42 +9,12 @@ namespace quads {
 
 // The quad motor on the red quad, with arrow keys and on-screen buttons; Escape leaves for the
 // main menu. No pause, no pick-ups, no narration.
-class CreditsRedPlayer : public rt::Component {
+class CreditsRedPlayer : public SingleQuadController {
     RT_COMPONENT(CreditsRedPlayer)
 public:
-    rt::Ref<rt::Body> redplayer;
-    float speed = 100;
-    float jumpspeed = 5;
-    rt::LayerMask whatisground;
-    float radius = 0.1f;
-    rt::Ref<rt::Node> groundcheck1;
-    bool isgrounded1 = false;
-    float gravity = 0;
-    bool down = false;
-    bool up = false;
-    bool downl = false;
-    bool upl = false;
-    bool jump = false;
-    float smoothingxr = 0.5f;
-    float smoothingxl = 0.5f;
-    int fileid = 0;
-    rt::Ref<rt::Animator> anim;
-
     static void declare(rt::Declare<CreditsRedPlayer>& d);
-    void onStart() override;
+    void onStart() override { openJumpSound(); }
     void onStep() override;
-    void onQuit() override;
-
-    void onPointerDownR() { down = true; }
-    void onPointerUpR() { down = false; }
-    void onPointerDownL() { downl = true; }
-    void onPointerUpL() { downl = false; }
-    void Jumpdown() { jump = true; }
-    void jumpUp() { jump = false; }
-
-private:
-    int streamID = 0;
-    PooledSound sound_;
 };
 
 // Runs along minus its node's right direction while the red quad stands in the boarding zone,

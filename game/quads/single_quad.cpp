@@ -1,0 +1,41 @@
+#include "game/quads/single_quad.h"
+
+#include "game/quads/motor.h"
+#include "runtime/engine.h"
+
+namespace quads {
+
+void SingleQuadController::openJumpSound() { fileid = sound_.open(engine().audio(), 16, "jumpred.wav"); }
+
+void SingleQuadController::motorStep() {
+    isgrounded1 = groundProbe(*groundcheck1, radius, whatisground);
+    if (jump && isgrounded1) {
+        anim->set("jump", true);
+        streamID = sound_.play();
+        quads::jump(*redplayer, jumpspeed);
+    }
+    if (redplayer->velocity().y < 0.2f) anim->set("jump", false);
+    if (!jump) redplayer->setGravityScale(gravity);
+    if (down) MoveRight();
+    else Stopright();
+    if (downl) MoveLeft();
+    else StopLeft();
+}
+
+void SingleQuadController::arrowKeys() {
+    auto& in = engine().input();
+    auto key = [&in](rt::Key k, bool& flag) {
+        if (in.pressed(k)) flag = true;
+        else if (in.released(k)) flag = false;
+    };
+    key(rt::Key::Right, down);
+    key(rt::Key::Up, jump);
+    key(rt::Key::Left, downl);
+}
+
+void SingleQuadController::MoveRight() { runRight(*redplayer, speed); }
+void SingleQuadController::MoveLeft() { runLeft(*redplayer, speed); }
+void SingleQuadController::Stopright() { stopRight(*redplayer, smoothingxr); }
+void SingleQuadController::StopLeft() { stopLeft(*redplayer, smoothingxl); }
+
+}  // namespace quads

@@ -1,0 +1,98 @@
+#pragma once
+// The single-quad controls: the fields, the on-screen handlers and the fixed-step motor rules
+// that level 1's controller and the credits' controller share. Each adds what is its own
+// (level 1: hints, pause, pick-up sound, narration; the credits: Escape to the menu).
+#include "game/audio/sound.h"
+#include "runtime/graphics.h"
+#include "runtime/physics.h"
+
+namespace quads {
+
+class SingleQuadController : public rt::Component {
+public:
+    rt::Ref<rt::Body> redplayer;
+    float speed = 100;
+    float jumpspeed = 5;
+    rt::LayerMask whatisground;
+    float radius = 0.1f;
+    rt::Ref<rt::Node> groundcheck1;
+    bool isgrounded1 = false;
+    float gravity = 0;
+    bool down = false;
+    bool up = false;  // declared, never read
+    bool downl = false;
+    bool upl = false;  // declared, never read
+    bool jump = false;
+    float smoothingxr = 0.5f;
+    float smoothingxl = 0.5f;
+    int fileid = 0;
+    rt::Ref<rt::Animator> anim;  // the red quad's own animation; carries the flag "jump"
+
+    void onPointerDownR() { down = true; }
+    void onPointerUpR() { down = false; }
+    void onPointerDownL() { downl = true; }
+    void onPointerUpL() { downl = false; }
+    void Jumpdown() { jump = true; }
+    void jumpUp() { jump = false; }
+    void MoveRight();
+    void MoveLeft();
+    void Stopright();
+    void StopLeft();
+
+    void onQuit() override { sound_.close(); }
+
+protected:
+    // Creates the pool with 16 streams and loads "jumpred.wav" into `fileid`.
+    void openJumpSound();
+    // Ground probe, jump, jump-flag reset, gravity reset, run or stop right, run or stop left.
+    void motorStep();
+    // Right Arrow sets `down`, Up Arrow `jump`, Left Arrow `downl`, once each step.
+    void arrowKeys();
+
+    // The motor's fields from `redplayer` to `smoothingxl`, in their declared order.
+    template <class C>
+    static void declareMotor(rt::Declare<C>& d);
+    template <class C>
+    static void declareHandlers(rt::Declare<C>& d);
+
+private:
+    int streamID = 0;
+    PooledSound sound_;
+};
+
+template <class C>
+void SingleQuadController::declareMotor(rt::Declare<C>& d) {
+    using S = SingleQuadController;
+    d.field("redplayer", &S::redplayer, "the red quad's body")
+        .field("speed", &S::speed, "run factor: run velocity is speed × the fixed step")
+        .field("jumpspeed", &S::jumpspeed, "jump velocity is jumpspeed × the gravity scale")
+        .field("whatisground", &S::whatisground, "layers the ground probe hits")
+        .field("radius", &S::radius, "ground probe radius")
+        .field("groundcheck1", &S::groundcheck1, "point at the quad's foot")
+        .field("isgrounded1", &S::isgrounded1, "result of the last ground probe")
+        .field("gravity", &S::gravity, "gravity scale restored while jump is not held")
+        .field("down", &S::down, "run right is held")
+        .field("up", &S::up)
+        .field("downl", &S::downl, "run left is held")
+        .field("upl", &S::upl)
+        .field("jump", &S::jump, "jump is held")
+        .field("smoothingxr", &S::smoothingxr, "braking per step after a rightward run")
+        .field("smoothingxl", &S::smoothingxl, "braking term of the stop-left rule");
+}
+
+template <class C>
+void SingleQuadController::declareHandlers(rt::Declare<C>& d) {
+    using S = SingleQuadController;
+    d.op("onPointerDownR", &S::onPointerDownR)
+        .op("onPointerUpR", &S::onPointerUpR)
+        .op("onPointerDownL", &S::onPointerDownL)
+        .op("onPointerUpL", &S::onPointerUpL)
+        .op("Jumpdown", &S::Jumpdown)
+        .op("jumpUp", &S::jumpUp)
+        .op("MoveRight", &S::MoveRight)
+        .op("MoveLeft", &S::MoveLeft)
+        .op("Stopright", &S::Stopright)
+        .op("StopLeft", &S::StopLeft);
+}
+
+}  // namespace quads
