@@ -56,9 +56,9 @@ root="$tmp/root"
 exe="$root/usr/games/quad-rescue"
 
 desktop="$root/usr/share/applications/quad-rescue.desktop"
-grep -qx 'Categories=Game;ArcadeGame;' "$desktop" || fail "the desktop entry's categories"
-grep -qx 'Icon=quad-rescue' "$desktop" || fail "the desktop entry's icon"
-grep -Eqx 'Exec=quad-rescue( play)?' "$desktop" || fail "the desktop entry's command"
+grep -qsx 'Categories=Game;ArcadeGame;' "$desktop" || fail "the desktop entry's categories"
+grep -qsx 'Icon=quad-rescue' "$desktop" || fail "the desktop entry's icon"
+grep -Eqsx 'Exec=quad-rescue( play)?' "$desktop" || fail "the desktop entry's command"
 if command -v desktop-file-validate >/dev/null; then desktop-file-validate "$desktop" || fail "desktop-file-validate"; fi
 
 for size in 64 128 256; do
