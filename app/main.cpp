@@ -15,8 +15,8 @@
 namespace {
 
 const char* kUsage =
-    "usage: quads <command> [options]\n"
-    "  play [SCENE]              open the window on the first scene of the plan (or SCENE)\n"
+    "usage: quads [command] [options]\n"
+    "  play [SCENE]              open the window on the first scene of the plan (or SCENE); the default\n"
     "  sim SCENE [options]       run a scene headless: SCENE is a build index or a scene file\n"
     "      --seconds S | --frames N   how long (default 10 seconds of game time)\n"
     "      --script FILE              timeline script of input events and dumps\n"
@@ -151,11 +151,12 @@ int check(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2 || !std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "help")) {
+    if (argc >= 2 && (!std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "help"))) {
         std::cout << kUsage;
-        return argc < 2 ? 2 : 0;
+        return 0;
     }
-    const std::string cmd = argv[1];
+    // With no command the game starts, as the installed quad-rescue does from a terminal.
+    const std::string cmd = argc < 2 ? "play" : argv[1];
     if (cmd == "sim") return sim(argc - 2, argv + 2);
     if (cmd == "check") return check(argc - 2, argv + 2);
     if (cmd == "schema") {

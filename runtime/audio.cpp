@@ -5,12 +5,13 @@
 #include <filesystem>
 #include <fstream>
 
+#include "runtime/data_dir.h"
 #include "runtime/engine.h"
 
 namespace rt {
 
 std::string assetPath(const std::string& file) {
-    return std::string(QUADS_SOURCE_DIR) + "/assets/sounds/" + file;
+    return dataDir() + "/assets/sounds/" + file;
 }
 
 double wavLength(const std::string& file) {

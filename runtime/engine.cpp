@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "runtime/data_dir.h"
 #include "runtime/fields.h"
 #include "runtime/scene_file.h"
 
@@ -23,7 +24,7 @@ void WaitSeconds::await_suspend(Sequence::Handle h) const noexcept {
 Engine::Engine(EngineOptions options) : options_(std::move(options)), random_(options_.seed) {
     previous_ = g_current;
     g_current = this;
-    if (options_.levelsDir.empty()) options_.levelsDir = std::string(QUADS_SOURCE_DIR) + "/levels";
+    if (options_.levelsDir.empty()) options_.levelsDir = dataDir() + "/levels";
     log_.echo = options_.echoLog;
     const std::string projectFile = options_.levelsDir + "/project.json";
     std::error_code ec;

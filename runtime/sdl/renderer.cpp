@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "runtime/audio.h"
+#include "runtime/data_dir.h"
 #include "runtime/engine.h"
 #include "runtime/graphics.h"
 #include "runtime/physics.h"
@@ -36,7 +37,7 @@ const Color kWhite{1, 1, 1, 1};
 
 std::string fontPath() {
     // Our own assets first, then the system's font package.
-    const std::string candidates[] = {std::string(QUADS_SOURCE_DIR) + "/assets/fonts/game.ttf",
+    const std::string candidates[] = {dataDir() + "/assets/fonts/game.ttf",
                                       "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
                                       "/usr/share/fonts/TTF/DejaVuSans-Bold.ttf"};
     for (auto& c : candidates)
@@ -82,7 +83,7 @@ TTF_Font* SceneRenderer::font(int pixels) {
 SDL_Texture* SceneRenderer::image(const std::string& file) {
     if (auto it = images_.find(file); it != images_.end()) return it->second;
     SDL_Texture* t = nullptr;
-    const std::string base = std::string(QUADS_SOURCE_DIR) + "/assets/";
+    const std::string base = dataDir() + "/assets/";
     for (const std::string& path : {base + file, base + "sprites/" + file}) {
         std::error_code ec;
         if (file.find("..") != std::string::npos || !std::filesystem::is_regular_file(path, ec)) continue;
