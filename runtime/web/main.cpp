@@ -111,6 +111,8 @@ bool load(int index) {
 
 extern "C" {
 
+void quads_audio_deps();  // runtime/web/library.js
+
 EMSCRIPTEN_KEEPALIVE void quads_sync() { syncPrefs(); }
 
 // Called once the browser's storage has been read into the prefs folder.
@@ -118,7 +120,6 @@ EMSCRIPTEN_KEEPALIVE int quads_start() {
     if (game) return 1;
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#window");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
         EM_ASM({ console.error('quads: SDL_Init failed: ' + UTF8ToString($0)); }, SDL_GetError());
         return 0;
@@ -131,6 +132,7 @@ EMSCRIPTEN_KEEPALIVE int quads_start() {
     g.synced = g.engine.prefs().values();
     g.engine.setDevice(std::make_unique<rt::web::BrowserDevice>());
     g.engine.setWeb(std::make_unique<rt::web::BrowserWebOpener>());
+    quads_audio_deps();
     if (auto audio = rt::sdl::MixerAudio::open()) g.engine.setAudio(std::move(audio));
     else EM_ASM({ console.warn('quads: no sound; playing silent'); });
     int cw = 1280, ch = 720;
