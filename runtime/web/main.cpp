@@ -197,6 +197,12 @@ EMSCRIPTEN_KEEPALIVE void quads_back() {
     game->backHeld = 2;
 }
 
+// Writes a preference as the game does (a new file renamed over the old one); the frame after
+// it stores the file in the browser. For tests of the storage.
+EMSCRIPTEN_KEEPALIVE void quads_set_pref(const char* key, int value) {
+    if (game && key) game->engine.prefs().setInt(key, value);
+}
+
 EMSCRIPTEN_KEEPALIVE int quads_load_scene(int index) { return game && load(index) ? 1 : 0; }
 
 // Simulates and draws `frames` frames of 1/60 s and waits for each to be drawn; the mean and the

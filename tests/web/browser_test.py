@@ -16,10 +16,6 @@ ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 WIDTH, HEIGHT = 844, 390  # a phone held sideways, in CSS pixels
 
 
-def state(b):
-    return b.eval("JSON.stringify(quads.state())") and json.loads(b.eval("JSON.stringify(quads.state())"))
-
-
 def scene(b):
     return b.eval("quads.state().scene")
 
@@ -96,16 +92,18 @@ def check_level1_by_touch(b, out):
 
 
 def check_prefs_survive_reload(b, url):
-    b.eval("Module._quads_state() && 0")
-    mute = b.eval("quads.state().prefs")
-    # Saving goes through the game's own preferences; a reload must read back the same file.
-    b.eval("Module.ccall('quads_test_save', null, [], [])") if False else None
-    key = "SavedScene"
-    before = mute.get(key)
+    before = b.eval("quads.state().prefs")
+    b.eval("quads.setPref('SavedScene', 4)")
+    assert b.eval("quads.state().prefs.SavedScene") == 4, "the preference was not set"
+    # The frame after a save starts storing the file; wait for the browser's storage to finish.
+    b.wait("!quads.storing() && quads.state().frame > 0", 10, "the saved preferences to be stored")
+    time.sleep(0.3)
+    b.wait("!quads.storing()", 10, "the saved preferences to be stored")
     b.open(url)
     b.wait("typeof quads !== 'undefined' && quads.ready()", 90, "the game to start again")
     after = b.eval("quads.state().prefs")
-    assert after.get(key) == before and after == mute, "preferences changed across a reload: %s → %s" % (mute, after)
+    assert after.get("SavedScene") == 4, "SavedScene was lost across a reload: %s then %s" % (before, after)
+    assert set(after) == set(before) | {"SavedScene"}, "preferences changed across a reload: %s then %s" % (before, after)
 
 
 def main():
