@@ -91,6 +91,26 @@ def check_level1_by_touch(b, out):
     print("web: screenshot %s" % os.path.relpath(path, ROOT))
 
 
+def check_back_gesture_pauses(b):
+    assert b.eval("quads.state().scene") == 4, "not on level 1"
+    assert not b.eval("quads.widget('Canvas/pause/resume')"), "level 1 starts paused"
+    b.eval("history.back()")
+    b.wait("quads.widget('Canvas/pause/resume') !== null", 5, "the back gesture to pause level 1")
+    assert b.eval("quads.state().scene") == 4, "the back gesture left the level instead of pausing it"
+
+
+def check_portrait_asks_to_turn(b):
+    turn = "getComputedStyle(document.getElementById('turn')).display"
+    assert b.eval(turn) == "none", "the turn prompt shows in landscape"
+    b.call("Emulation.setDeviceMetricsOverride", width=HEIGHT, height=WIDTH, deviceScaleFactor=2, mobile=True,
+           screenOrientation={"type": "portraitPrimary", "angle": 0})
+    try:
+        b.wait(turn + " === 'flex'", 5, "the turn prompt in portrait")
+    finally:
+        b.call("Emulation.setDeviceMetricsOverride", width=WIDTH, height=HEIGHT, deviceScaleFactor=2, mobile=True,
+               screenOrientation={"type": "landscapePrimary", "angle": 90})
+
+
 def check_prefs_survive_reload(b, url):
     before = b.eval("quads.state().prefs")
     b.eval("quads.setPref('SavedScene', 4)")
@@ -107,6 +127,7 @@ def check_prefs_survive_reload(b, url):
 
 
 def main():
+    sys.stdout.reconfigure(line_buffering=True)
     out = os.path.join(ROOT, "build", "web-test")
     if "--out" in sys.argv:
         out = sys.argv[sys.argv.index("--out") + 1]
@@ -121,6 +142,8 @@ def main():
     checks = [("splash moves on to the main menu", lambda: check_splash_then_menu(browser)),
               ("a touch on play goes on", lambda: check_play_goes_on(browser)),
               ("level 1 by multi-touch, drawn", lambda: check_level1_by_touch(browser, out)),
+              ("the back gesture pauses", lambda: check_back_gesture_pauses(browser)),
+              ("upright, the page asks to turn", lambda: check_portrait_asks_to_turn(browser)),
               ("preferences survive a reload", lambda: check_prefs_survive_reload(browser, server.url))]
     try:
         browser.open(server.url)

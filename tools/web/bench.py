@@ -41,6 +41,7 @@ def frame_time(site, frames, scale):
 
 
 def main():
+    sys.stdout.reconfigure(line_buffering=True)
     frames = 300
     if "--frames" in sys.argv:
         frames = int(sys.argv[sys.argv.index("--frames") + 1])
