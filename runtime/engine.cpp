@@ -235,7 +235,7 @@ void Engine::startSequence(Component& owner, Sequence seq) {
 }
 
 void Engine::resume(Running& r) {
-    const auto h = r.handle;
+    auto h = r.handle;  // not const: some C++ libraries resume only a mutable handle
     const uint32_t slot = r.slot, gen = r.gen;
     h.resume();
     if (auto fault = h.promise().fault) {

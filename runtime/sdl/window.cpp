@@ -14,6 +14,7 @@
 #include "runtime/runner.h"
 #include "runtime/sdl/device.h"
 #include "runtime/sdl/gamepad.h"
+#include "runtime/sdl/input_router.h"
 #include "runtime/sdl/interpolation.h"
 #include "runtime/sdl/mixer_audio.h"
 #include "runtime/sdl/renderer.h"
@@ -21,26 +22,6 @@
 namespace rt::sdl {
 
 namespace {
-
-Key mapKey(SDL_Keycode k) {
-    if (k >= SDLK_a && k <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (k - SDLK_a));
-    if (k >= SDLK_0 && k <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Num0) + (k - SDLK_0));
-    if (k >= SDLK_F1 && k <= SDLK_F10) return static_cast<Key>(static_cast<int>(Key::F1) + (k - SDLK_F1));
-    switch (k) {
-        case SDLK_LEFT: return Key::Left;
-        case SDLK_RIGHT: return Key::Right;
-        case SDLK_UP: return Key::Up;
-        case SDLK_DOWN: return Key::Down;
-        case SDLK_ESCAPE:
-        case SDLK_AC_BACK: return Key::Escape;
-        case SDLK_SPACE: return Key::Space;
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER: return Key::Return;
-        case SDLK_BACKSPACE: return Key::Backspace;
-        case SDLK_TAB: return Key::Tab;
-        default: return Key::None;
-    }
-}
 
 // Loads a scene given as a build index or a file.
 bool loadNamed(Engine& engine, const std::string& scene, std::ostream& err) {
@@ -219,8 +200,6 @@ int play(const PlayOptions& o, std::ostream& out, std::ostream& err) {
             Interpolator motion;
             motion.attach(engine);
             Gamepad pad(engine);
-            std::map<SDL_FingerID, int> fingers;
-            int nextFinger = 1;
             Uint64 last = SDL_GetPerformanceCounter();
             const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
             bool running = true;
@@ -236,6 +215,7 @@ int play(const PlayOptions& o, std::ostream& out, std::ostream& err) {
                 SDL_GetRendererOutputSize(r, &ow, &oh);
                 return renderer.viewport().toReference({nx * ow, ny * oh}, engine.settings().referenceResolution);
             };
+            InputRouter input(engine, pad, toRef, fingerToRef);
             renderer.draw(engine, &motion);  // lays out the viewport before the first pointer
             while (running) {
                 SDL_Event ev;
@@ -262,48 +242,13 @@ int play(const PlayOptions& o, std::ostream& out, std::ostream& err) {
                                 }
                                 break;
                             }
-                            if (!ev.key.repeat)
-                                if (Key key = mapKey(k); key != Key::None) engine.keyDown(key);
+                            input.handle(ev);
                             break;
                         }
-                        case SDL_KEYUP:
-                            if (Key key = mapKey(ev.key.keysym.sym); key != Key::None) engine.keyUp(key);
-                            break;
-                        case SDL_MOUSEBUTTONDOWN:
-                            if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT) {
-                                engine.pointerDown(0, toRef(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)));
-                                engine.primaryDown();
-                            }
-                            break;
-                        case SDL_MOUSEBUTTONUP:
-                            if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT) {
-                                engine.pointerUp(0, toRef(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)));
-                                engine.primaryUp();
-                            }
-                            break;
-                        case SDL_FINGERDOWN: {
-                            // Each finger is its own pointer; the first finger down is also the primary press.
-                            if (fingers.empty()) engine.primaryDown();
-                            const int id = fingers[ev.tfinger.fingerId] = nextFinger++;
-                            engine.pointerDown(id, fingerToRef(ev.tfinger.x, ev.tfinger.y));
-                            break;
-                        }
-                        case SDL_FINGERUP:
-                            if (auto it = fingers.find(ev.tfinger.fingerId); it != fingers.end()) {
-                                engine.pointerUp(it->second, fingerToRef(ev.tfinger.x, ev.tfinger.y));
-                                fingers.erase(it);
-                                if (fingers.empty()) engine.primaryUp();
-                            }
-                            break;
-                        case SDL_CONTROLLERDEVICEADDED:
-                        case SDL_CONTROLLERDEVICEREMOVED:
-                        case SDL_CONTROLLERBUTTONDOWN:
-                        case SDL_CONTROLLERBUTTONUP:
-                        case SDL_CONTROLLERAXISMOTION:
-                            pad.handle(ev);
+                        default:
+                            input.handle(ev);
                             dev->setGamepad(pad.controller());
                             break;
-                        default: break;
                     }
                 }
                 const Uint64 now = SDL_GetPerformanceCounter();
