@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """The browser build in headless Chromium on a phone-sized landscape screen: the splash moves on
 to the main menu, a touch on play goes on to the next scene, level 1 plays by multi-touch (hold
-right with one finger, tap jump with another), the canvas is drawn, and the preferences survive
-a reload through the browser's storage. Asserts on the game's own state dump, not on pixels.
+right with one finger, tap jump with another), the canvas is drawn, the preferences survive
+a reload through the browser's storage, and on a desktop-sized page level 1 plays by keys. Asserts on the game's own state dump, not on pixels.
     tests/web/browser_test.py [--out DIR]   (build/web must exist: ./quads web)"""
 import json
 import os
@@ -126,6 +126,35 @@ def check_prefs_survive_reload(b, url):
     assert set(after) == set(before) | {"SavedScene"}, "preferences changed across a reload: %s then %s" % (before, after)
 
 
+KEYS = {"ArrowRight": 39, "ArrowUp": 38}
+
+
+def key(b, kind, name):
+    b.call("Input.dispatchKeyEvent", type=kind, key=name, code=name, windowsVirtualKeyCode=KEYS[name],
+           nativeVirtualKeyCode=KEYS[name])
+
+
+def check_level1_by_keys_on_a_desktop(b):
+    b.call("Emulation.setDeviceMetricsOverride", width=1280, height=720, deviceScaleFactor=1, mobile=False)
+    assert b.eval("quads.load(4)"), "level 1 did not load"
+    b.wait("quads.state().scene === 4 && quads.widget('Canvas/Currentlv/right') !== null", 10, "level 1")
+    time.sleep(0.5)
+    start = red(b)["pos"]
+    key(b, "keyDown", "ArrowRight")
+    time.sleep(1.0)
+    moved = red(b)["pos"]
+    assert moved[0] > start[0] + 0.5, "holding the right arrow did not run: %s → %s" % (start, moved)
+    key(b, "keyDown", "ArrowUp")
+    rose = False
+    deadline = time.time() + 1.0
+    while time.time() < deadline and not rose:
+        rose = red(b).get("body", {}).get("vel", [0, 0])[1] > 1.0
+        time.sleep(0.03)
+    key(b, "keyUp", "ArrowUp")
+    key(b, "keyUp", "ArrowRight")
+    assert rose, "the up arrow did not jump"
+
+
 def main():
     sys.stdout.reconfigure(line_buffering=True)
     out = os.path.join(ROOT, "build", "web-test")
@@ -144,7 +173,8 @@ def main():
               ("level 1 by multi-touch, drawn", lambda: check_level1_by_touch(browser, out)),
               ("the back gesture pauses", lambda: check_back_gesture_pauses(browser)),
               ("upright, the page asks to turn", lambda: check_portrait_asks_to_turn(browser)),
-              ("preferences survive a reload", lambda: check_prefs_survive_reload(browser, server.url))]
+              ("preferences survive a reload", lambda: check_prefs_survive_reload(browser, server.url)),
+              ("level 1 by keys on a desktop-sized page", lambda: check_level1_by_keys_on_a_desktop(browser))]
     try:
         browser.open(server.url)
         for name, check in checks:
