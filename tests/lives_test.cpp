@@ -190,18 +190,18 @@ namespace {
 // The departures other devices ask for, through a spike's own `lose`.
 TEST(Lives, Departures) {
     using quads::EffectAt;
-    using quads::LossSpec;
+    using quads::LossPlan;
     using quads::SwapOnRespawn;
     struct Case {
         const char* what;
         const char* lives;
-        std::function<LossSpec(quads::Spikes&, std::vector<std::string>&)> spec;
+        std::function<LossPlan(quads::Spikes&, std::vector<std::string>&)> plan;
         std::function<void(Level&, const std::vector<std::string>&)> check;  // after the respawn
     };
     const Case cases[] = {
         {"water: visible while it sinks, splash where it is", "3",
          [](quads::Spikes& s, auto&) {
-             return LossSpec{.quads = {{s.quad0, s.body0, s.checkpoint1}}, .delay = 1, .sinkDelay = 0.5,
+             return LossPlan{.quads = {{s.quad0, s.body0, s.checkpoint1}}, .delay = 1, .sinkDelay = 0.5,
                              .effectAt = EffectAt::Quad, .vibrateFallbackMs = 100};
          },
          [](Level& l, auto&) {
@@ -210,7 +210,7 @@ TEST(Lives, Departures) {
          }},
         {"shown directly while the panel is up", "0",
          [](quads::Spikes& s, auto&) {
-             return LossSpec{.quads = {{s.quad0, s.body0, s.checkpoint1}}, .swap = SwapOnRespawn::RestoreOrShow};
+             return LossPlan{.quads = {{s.quad0, s.body0, s.checkpoint1}}, .swap = SwapOnRespawn::RestoreOrShow};
          },
          [](Level& l, auto&) {
              EXPECT_TRUE(l.failed());
@@ -219,7 +219,7 @@ TEST(Lives, Departures) {
         {"hooks: after the swap step, then after the put-back", "3",
          [](quads::Spikes& s, std::vector<std::string>& seen) {
              auto& red = s.quad0;
-             return LossSpec{.quads = {{red, s.body0, s.checkpoint1}},
+             return LossPlan{.quads = {{red, s.body0, s.checkpoint1}},
                              .afterSwap = [&seen, red] { seen.push_back(red->shownSelf() ? "swap: shown" : "swap: hidden"); },
                              .afterPutBack = [&seen, red] { seen.push_back(red->shownSelf() ? "put: shown" : "put: hidden"); }};
          },
@@ -229,7 +229,7 @@ TEST(Lives, Departures) {
         {"a rider is moved, never hidden", "3",
          [](quads::Spikes& s, auto&) {
              s.checkpoint2.set(s.scene().findByName("checkpoint2"));  // plain Spikes has only the first
-             return LossSpec{.quads = {{s.quad0, s.body0, s.checkpoint1}, {s.quad1, s.body1, s.checkpoint2, {}, false}}};
+             return LossPlan{.quads = {{s.quad0, s.body0, s.checkpoint1}, {s.quad1, s.body1, s.checkpoint2, {}, false}}};
          },
          [](Level& l, auto&) {
              // The orange quad parks at checkpoint2 and pushes it a little.
@@ -243,10 +243,10 @@ TEST(Lives, Departures) {
         level.get<rt::Text>("UI/lives").text = c.lives;
         auto& spikes = level.get<quads::Spikes>("Spikes");
         std::vector<std::string> seen;
-        LossSpec spec = c.spec(spikes, seen);
-        const double delay = spec.sinkDelay + spec.delay;
-        const double sink = spec.sinkDelay;
-        spikes.lose(std::move(spec));
+        LossPlan plan = c.plan(spikes, seen);
+        const double delay = plan.sinkDelay + plan.delay;
+        const double sink = plan.sinkDelay;
+        spikes.lose(std::move(plan));
         if (sink > 0) {
             level.run(sink - 0.1);
             EXPECT_TRUE(level.shown("Red"));

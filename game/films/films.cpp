@@ -122,7 +122,7 @@ void FilmFamily::onTriggerEnter(const rt::Contact& other) {
 
 void FilmFamily::take(size_t slot) {
     const FilmSlot& quad = row_.slots[slot];
-    LossSpec loss{.quads = {{this->*kObjects[slot], this->*kBodies[slot], this->*kCps[quad.checkpoint], this->*kNodes[slot]}},
+    LossPlan loss{.quads = {{this->*kObjects[slot], this->*kBodies[slot], this->*kCps[quad.checkpoint], this->*kNodes[slot]}},
                   .delay = kFilmRespawn};
     if (isTag(quad.tag, "BluePLayer")) {
         // The blue quad's own listener may have recorded the control a second time: show it

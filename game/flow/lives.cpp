@@ -71,10 +71,10 @@ void revive(const FailureScreen& s) {
 
 void Place::unbind() { ref_.bind(nullptr, ref_.fieldName()); }
 
-rt::Sequence loseAndRespawn(LossSpec spec) {
-    LossKit& kit = spec.kit;
+rt::Sequence loseAndRespawn(LossPlan plan) {
+    LossKit& kit = plan.kit;
     const FailureScreen& screen = kit.screen;
-    const auto& dev = spec.device;
+    const auto& dev = plan.device;
     auto hook = [&dev](const std::function<void()>& f) {
         if (f && (dev.empty() || dev)) step(dev, f);
     };
@@ -86,38 +86,38 @@ rt::Sequence loseAndRespawn(LossSpec spec) {
     step(dev, [&] { failing = livesAtZero(*kit.t); });
     if (failing) {
         step(dev, [&] { failLevel(screen); });
-        if (spec.staticOnFailure && !spec.quads.empty())
-            step(dev, [&] { spec.quads.front().body->setBodyType(rt::BodyType::Static); });
+        if (plan.staticOnFailure && !plan.quads.empty())
+            step(dev, [&] { plan.quads.front().body->setBodyType(rt::BodyType::Static); });
     }
     step(dev, [&] { kit.a->play(); });
     step(dev, [&] { kit.anim->set("play", true); });
     step(dev, [&] {
         rt::Device& d = rt::engine().device();
-        d.vibrate(d.hasVibrator() ? spec.vibrateMs : spec.vibrateFallbackMs);
+        d.vibrate(d.hasVibrator() ? plan.vibrateMs : plan.vibrateFallbackMs);
     });
 
-    if (spec.sinkDelay > 0) co_await rt::wait(spec.sinkDelay);
-    if (spec.effectAt != EffectAt::None)
+    if (plan.sinkDelay > 0) co_await rt::wait(plan.sinkDelay);
+    if (plan.effectAt != EffectAt::None)
         step(dev, [&] {
-            rt::Vec2 at = spec.devicePosition;
-            if (spec.effectAt == EffectAt::Quad) at = nodeOf(spec.quads.at(0)).position();
+            rt::Vec2 at = plan.devicePosition;
+            if (plan.effectAt == EffectAt::Quad) at = nodeOf(plan.quads.at(0)).position();
             rt::engine().scene()->spawn(kit.effect, at, 0);
         });
-    for (const LostQuad& q : spec.quads)
+    for (const LostQuad& q : plan.quads)
         if (q.hide) step(dev, [&] { q.object->hide(); });
 
-    co_await rt::wait(spec.delay);
+    co_await rt::wait(plan.delay);
 
     // The respawn.
     step(dev, [&] {
         const bool up = levelFailed(screen);
         if (!up) screen.swapstate->CheckSwapStateResume();
-        if (spec.swap == SwapOnRespawn::RestoreThenShow || (spec.swap == SwapOnRespawn::RestoreOrShow && up))
+        if (plan.swap == SwapOnRespawn::RestoreThenShow || (plan.swap == SwapOnRespawn::RestoreOrShow && up))
             screen.swap->show();
     });
-    hook(spec.afterSwap);
-    for (const Place& r : spec.riders) step(dev, [&] { r.node().setParent(nullptr); });
-    for (const LostQuad& q : spec.quads)
+    hook(plan.afterSwap);
+    for (const Place& r : plan.riders) step(dev, [&] { r.node().setParent(nullptr); });
+    for (const LostQuad& q : plan.quads)
         step(dev, [&] {
             rt::Node& n = nodeOf(q);
             if (q.detach) n.setParent(nullptr);
@@ -125,7 +125,7 @@ rt::Sequence loseAndRespawn(LossSpec spec) {
             if (q.hide) q.object->show();
             q.body->setBodyType(rt::BodyType::Dynamic);
         });
-    hook(spec.afterPutBack);
+    hook(plan.afterPutBack);
     // An animation that went with its device (a Tri that met spikes) has no flag left to clear.
     step(dev, [&] {
         if (kit.anim.empty() || kit.anim) kit.anim->set("play", false);
@@ -133,22 +133,22 @@ rt::Sequence loseAndRespawn(LossSpec spec) {
     step(dev, [&] { stepLivesDown(*kit.t); });
 }
 
-void startLoss(rt::Component& fallback, LossSpec spec) {
-    unbind(spec.kit.a);
-    unbind(spec.kit.anim);
-    unbind(spec.kit.t);
-    unbind(spec.kit.screen);
-    for (LostQuad& q : spec.quads) {
+void startLoss(rt::Component& fallback, LossPlan plan) {
+    unbind(plan.kit.a);
+    unbind(plan.kit.anim);
+    unbind(plan.kit.t);
+    unbind(plan.kit.screen);
+    for (LostQuad& q : plan.quads) {
         unbind(q.object);
         unbind(q.body);
         q.checkpoint.unbind();
         q.moved.unbind();
     }
-    for (Place& r : spec.riders) r.unbind();
+    for (Place& r : plan.riders) r.unbind();
     rt::Component* owner = &fallback;
-    if (!spec.quads.empty())
-        if (rt::Body* b = spec.quads.front().body.get()) owner = b;
-    owner->start(loseAndRespawn(std::move(spec)));
+    if (!plan.quads.empty())
+        if (rt::Body* b = plan.quads.front().body.get()) owner = b;
+    owner->start(loseAndRespawn(std::move(plan)));
 }
 
 FailureScreen FailureFields::screen() const {
@@ -157,11 +157,11 @@ FailureScreen FailureFields::screen() const {
 
 LossKit LethalDevice::kit() const { return {effect, a, anim, t, screen()}; }
 
-void LethalDevice::lose(LossSpec spec) {
-    spec.kit = kit();
-    spec.devicePosition = object().position();
-    spec.device = this;
-    startLoss(*this, std::move(spec));
+void LethalDevice::lose(LossPlan plan) {
+    plan.kit = kit();
+    plan.devicePosition = object().position();
+    plan.device = this;
+    startLoss(*this, std::move(plan));
 }
 
 }  // namespace quads

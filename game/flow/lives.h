@@ -15,7 +15,7 @@
 // A device calls it in a line:
 //     lose({.quads = {{redplayer, rp, checkpoint1}}, .delay = 1.5});
 // and states its departures (a sinking delay, a team of quads, riders to detach, a swap control
-// shown directly, hooks) in the same LossSpec. A double loss is two calls.
+// shown directly, hooks) in the same LossPlan. A double loss is two calls.
 //
 // The sequence runs on the lost quad (its body), not on the device, and holds its own copies of
 // the references it needs: a device destroyed meanwhile (a Tri that met spikes, a falling spike
@@ -102,7 +102,7 @@ struct LossKit {
     FailureScreen screen = {};
 };
 
-struct LossSpec {
+struct LossPlan {
     std::vector<LostQuad> quads = {};          // the first is "the lost quad": effect, static on failure
     double delay = 1.5;                        // seconds from the vanishing to the respawn
     double sinkDelay = 0;                      // seconds from the loss to the vanishing; the quad stays visible
@@ -120,9 +120,9 @@ struct LossSpec {
 };
 
 // The loss and its respawn as one timed sequence; start it on the component that should own it.
-rt::Sequence loseAndRespawn(LossSpec spec);
+rt::Sequence loseAndRespawn(LossPlan plan);
 // Starts it on the lost quad's body (on `fallback` when the body is missing).
-void startLoss(rt::Component& fallback, LossSpec spec);
+void startLoss(rt::Component& fallback, LossPlan plan);
 
 // The fields of the level-failed panel and the HUD, under their usual names; the revive
 // components hold these alone, the lethal devices hold them inside their own.
@@ -152,7 +152,7 @@ public:
 
     LossKit kit() const;
     // Fills the kit, this device's position and `device`, and starts the loss.
-    void lose(LossSpec spec);
+    void lose(LossPlan plan);
 
 protected:
     // `effect`, which comes first in every device.

@@ -92,7 +92,7 @@ void SpikeMover::onContactBegin(const rt::Contact& other) {
 }
 
 void SpikeMover::takeOrange() {
-    LossSpec loss{.quads = {{orangeplayer, Orangeplayer, checkpoint1}}, .delay = 1, .sinkDelay = 0.2,
+    LossPlan loss{.quads = {{orangeplayer, Orangeplayer, checkpoint1}}, .delay = 1, .sinkDelay = 0.2,
                   .effectAt = EffectAt::Quad};
     if (row_.returnsHome) {
         // Back to the start at once; the platform keeps its velocity.

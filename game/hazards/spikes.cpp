@@ -71,7 +71,7 @@ void SpikeFamily::onContactBegin(const rt::Contact& other) {
 }
 
 void SpikeFamily::take(size_t slot) {
-    LossSpec loss{.quads = {lostQuad(slot)}, .delay = row_.delay, .staticOnFailure = row_.staticOnFailure};
+    LossPlan loss{.quads = {lostQuad(slot)}, .delay = row_.delay, .staticOnFailure = row_.staticOnFailure};
     if (row_.blue == BlueDeparture::ShowsSwap && isBlue(row_.slots[slot])) {
         engine().log().write("Blue");
         // Riders on the blue quad stay where they are; the control comes back even if the

@@ -178,29 +178,29 @@ void PlatformRotate::onStep() { object().rotateAround(centre->position(), rotate
 
 void PlatformRotate::onContactBegin(const rt::Contact& other) {
     // Seen 0.2 s after the touch, gone for 1 s more.
-    const LossSpec base{.delay = 1, .sinkDelay = 0.2, .effectAt = EffectAt::Quad};
+    const LossPlan base{.delay = 1, .sinkDelay = 0.2, .effectAt = EffectAt::Quad};
     const std::string& tag = other.tag();
     if (tag == "RedPlayer") {
-        LossSpec s = base;
+        LossPlan s = base;
         s.quads = {{redplayer, rp, checkpoint1}};  // stays a child of what it rode on
         s.swap = SwapOnRespawn::RestoreOrShow;
         lose(std::move(s));
     }
     if (tag == "OrangePlayer") {
-        LossSpec s = base;
+        LossPlan s = base;
         s.quads = {{orangeplayer, Orangeplayer, checkpoint1, {}, true, true}};
         s.swap = SwapOnRespawn::RestoreOrShow;
         lose(std::move(s));
     }
     if (tag == "BluePLayer") {
-        LossSpec s = base;
+        LossPlan s = base;
         s.quads = {{blueplayer, Blueplayer, checkpoint1, {}, true, true}};
         s.swap = SwapOnRespawn::RestoreThenShow;
         lose(std::move(s));
     }
     // Red and orange riding on blue (both kinematic) go with it: a second loss, a second life.
     if (tag == "BluePLayer" && rp->isKinematic() && Orangeplayer->isKinematic()) {
-        LossSpec s = base;
+        LossPlan s = base;
         s.quads = {{blueplayer, Blueplayer, checkpoint1, {}, true, true},
                    {orangeplayer, Orangeplayer, checkpoint2, {}, false},
                    {redplayer, rp, checkpoint3, {}, false}};

@@ -22,7 +22,7 @@ struct Channel {
 };
 
 SDL_AudioDeviceID device = 0;
-SDL_AudioSpec spec{};
+SDL_AudioSpec have{};
 std::vector<Channel> channels;
 int master = MIX_MAX_VOLUME;
 
@@ -76,7 +76,7 @@ int Mix_OpenAudio(int frequency, Uint16, int, int chunksize) {
     want.channels = 2;
     want.samples = static_cast<Uint16>(chunksize);
     want.callback = mix;
-    device = SDL_OpenAudioDevice(nullptr, 0, &want, &spec, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (!device) return -1;
     SDL_PauseAudioDevice(device, 0);
     return 0;
@@ -102,7 +102,7 @@ Mix_Chunk* Mix_LoadWAV(const char* file) {
     Uint32 len = 0;
     if (!SDL_LoadWAV(file, &src, &buf, &len)) return nullptr;
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, src.format, src.channels, src.freq, AUDIO_F32SYS, 2, spec.freq) < 0) {
+    if (SDL_BuildAudioCVT(&cvt, src.format, src.channels, src.freq, AUDIO_F32SYS, 2, have.freq) < 0) {
         SDL_FreeWAV(buf);
         return nullptr;
     }
