@@ -7,6 +7,7 @@
 #include "runtime/engine.h"
 #include "runtime/object.h"
 #include "runtime/scene.h"
+#include "runtime/settings.h"
 
 namespace rt {
 
@@ -312,6 +313,9 @@ public:
     }
 
     // References resolve once every object exists.
+    // A template checked on its own: paths into the scene it will join cannot be found yet.
+    bool outsideRefsUnknown = false;
+
     void resolve() {
         for (auto& p : pending_) {
             Object* from = p.from;
@@ -323,6 +327,7 @@ public:
             } else {
                 target = scene_.findByPath(p.path);
             }
+            if (!target && outsideRefsUnknown && p.path.rfind("./", 0) != 0 && p.path != ".") continue;
             if (!target) {
                 errors_.push_back(file_ + ": object '" + p.objectPath + "': " + p.field + ": no object '" + p.path + "'");
                 continue;
@@ -554,10 +559,65 @@ Object* SceneLoader::instantiate(Scene& scene, const ObjectTemplate& tpl, Object
     return root;
 }
 
+// A file in levels/ is one of four kinds: the project settings, a scene, a block of shared
+// fields, or a template; each is checked as what it is.
 std::vector<std::string> SceneLoader::check(const std::string& file) {
     std::vector<std::string> errors;
-    load(file, -1, errors);
+    json data;
+    std::string err;
+    if (!readJsonFile(resolvePath(file), data, err)) return {err};
+    if (fs::path(file).filename() == "project.json") {
+        loadSettings(resolvePath(file), &err);
+        if (!err.empty()) errors.push_back(err);
+    } else if (data.is_object() && data.contains("objects")) {
+        load(file, -1, errors);
+    } else if (data.is_array() || (data.is_object() && data.contains("fields"))) {
+        checkShared(file, data, errors);
+    } else if (data.is_object()) {
+        templates_.erase(file);
+        if (auto tpl = templateFile(file, errors)) {
+            Scene scratch(engine_, file, -1);
+            Builder b(*this, scratch, file, errors);
+            b.outsideRefsUnknown = true;
+            json copy = tpl->data;
+            copy["$instance"] = true;
+            b.build(copy, nullptr, nullptr);
+            b.resolve();
+        }
+    } else {
+        errors.push_back(file + ": neither a scene, a template, shared fields nor the project settings");
+    }
     return errors;
+}
+
+void SceneLoader::checkShared(const std::string& file, const json& data, std::vector<std::string>& errors) {
+    const json entries = data.is_array() ? data : json::array({data});
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const json& e = entries[i];
+        const std::string where = file + ": shared entry " + std::to_string(i + 1) + ": ";
+        if (e.is_string()) continue;  // another shared file, checked on its own
+        if (!e.is_object() || !e.contains("fields") || !e["fields"].is_object()) {
+            errors.push_back(where + "needs \"fields\": an object of field values");
+            continue;
+        }
+        if (!e.contains("types")) continue;
+        if (!e["types"].is_array()) {
+            errors.push_back(where + "\"types\" must be a list of component names");
+            continue;
+        }
+        // Each listed type takes the fields it declares; a field none of them declares is a typo.
+        std::vector<const TypeInfo*> types;
+        for (auto& t : e["types"]) {
+            const TypeInfo* info = t.is_string() ? Registry::get().find(t.get<std::string>()) : nullptr;
+            if (info) types.push_back(info);
+            else errors.push_back(where + "unknown component " + t.dump());
+        }
+        for (auto& [name, value] : e["fields"].items()) {
+            bool declared = types.empty();
+            for (const TypeInfo* info : types) declared = declared || info->field(name);
+            if (!declared) errors.push_back(where + name + ": no listed component has this field");
+        }
+    }
 }
 
 // ---- Schema ----------------------------------------------------------------------------

@@ -29,7 +29,8 @@ public:
     std::unique_ptr<Scene> load(const std::string& file, int buildIndex, std::vector<std::string>& errors);
     // Builds a copy of a template into a scene; problems are listed, the copy is still made.
     Object* instantiate(Scene& scene, const ObjectTemplate& tpl, Object* parent, std::vector<std::string>& errors);
-    // Every problem of a scene file, as `./quads check` prints them.
+    // Every problem of a file in levels/ (a scene, a template, shared fields or the project
+    // settings), as `./quads check` prints them.
     std::vector<std::string> check(const std::string& file);
 
     std::shared_ptr<const ObjectTemplate> templateFile(const std::string& file, std::vector<std::string>& errors);
@@ -37,6 +38,7 @@ public:
 
 private:
     class Builder;
+    void checkShared(const std::string& file, const json& data, std::vector<std::string>& errors);
     std::unique_ptr<Scene> loadChecked(const std::string& file, int buildIndex, std::vector<std::string>& errors);
     Engine& engine_;
     std::map<std::string, std::shared_ptr<const ObjectTemplate>> templates_;

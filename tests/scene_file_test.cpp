@@ -17,7 +17,8 @@ TEST(SceneFiles, EachKindOfBadSceneGetsItsClearError) {
     const std::string cycleScene = R"({"objects": [{"template": ")" + cycle + R"("}]})";
     const BadScene cases[] = {
         {"malformed JSON", "{\"objects\": [\n  {\"name\": \"A\",,}\n]}", ":2:16: malformed JSON"},
-        {"not a scene", R"([1, 2])", "a scene file is an object with a list \"objects\""},
+        {"a list that is no block of shared fields", R"([1, 2])", "shared entry 1: needs \"fields\""},
+        {"not a scene, template or shared block", R"("hello")", "neither a scene, a template"},
         {"unknown component", R"({"objects": [{"name": "A", "components": [{"type": "Wobbler"}]}]})",
          "object 'A': unknown component 'Wobbler'"},
         {"unknown field", R"({"objects": [{"name": "A", "body": {"mass": 3}}]})", "object 'A': Body.mass: unknown field"},
@@ -69,13 +70,35 @@ TEST(SceneFiles, TemplatesTakeOverridesAndSharedFieldsFillWhatIsUnset) {
     EXPECT_EQ(g.get<rt::VirtualCamera>("Cam2")->priority, 1) << "a value of its own wins";
 }
 
-TEST(SceneFiles, EveryShippedSceneFileChecksClean) {
-    for (auto& entry : std::filesystem::directory_iterator(std::string(QUADS_SOURCE_DIR) + "/levels")) {
-        if (entry.path().extension() != ".json" || entry.path().filename() == "project.json") continue;
+TEST(SceneFiles, EveryShippedFileChecksCleanAsWhatItIs) {
+    // Scenes, templates, shared-field blocks and the project settings alike.
+    for (auto& entry : std::filesystem::recursive_directory_iterator(std::string(QUADS_SOURCE_DIR) + "/levels")) {
+        if (entry.path().extension() != ".json") continue;
         rt::Engine engine;
         rt::SceneLoader loader(engine);
         const auto errors = loader.check(entry.path().string());
         EXPECT_TRUE(errors.empty()) << entry.path().filename() << ": " << (errors.empty() ? "" : errors.front());
+    }
+}
+
+TEST(SceneFiles, CheckFindsTheFaultsOfATemplateAndASharedBlockOnTheirOwn) {
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"template.json", R"({"name": "Lamp", "sprite": {"colour": "#ff0000"}, "vcam": {"follow": "Somewhere/Else"}})",
+         "Sprite.colour: unknown field"},
+        {"template2.json", R"({"name": "Lamp", "vcam": {"follow": "./Missing"}})", "no object './Missing'"},
+        {"shared.json", R"([{"types": ["VirtualCamera"], "fields": {"folow": "Red"}}])", "folow: no listed component has this field"},
+    };
+    for (const auto& c : cases) {
+        rt::Engine engine;
+        rt::SceneLoader loader(engine);
+        const auto errors = loader.check(test::writeFile(c.name, c.text));
+        ASSERT_EQ(errors.size(), 1u) << c.name << (errors.empty() ? "" : ": " + errors.front());
+        EXPECT_NE(errors.front().find(c.expected), std::string::npos) << errors.front();
     }
 }
 
