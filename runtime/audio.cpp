@@ -7,6 +7,7 @@
 
 #include "runtime/data_dir.h"
 #include "runtime/engine.h"
+#include "runtime/options.h"
 
 namespace rt {
 
@@ -84,7 +85,8 @@ void AudioSource::declare(Declare<AudioSource>& d) {
         .field("volume", &AudioSource::volume)
         .field("loop", &AudioSource::loop)
         .field("playOnStart", &AudioSource::playOnStart)
-        .field("mute", &AudioSource::mute);
+        .field("mute", &AudioSource::mute)
+        .field("music", &AudioSource::music, "played at the player's music volume");
 }
 
 void AudioSource::onStart() {
@@ -99,7 +101,7 @@ void AudioSource::play() {
     auto& a = engine().audio();
     paused_ = false;
     if (handle_) a.stopClip(handle_);
-    handle_ = a.playClip(clip, mute ? 0 : volume, loop);
+    handle_ = a.playClip(clip, effectiveVolume(), loop);
 }
 
 void AudioSource::pause() {
@@ -123,7 +125,17 @@ bool AudioSource::isPlaying() const { return handle_ && engine().audio().clipPla
 
 void AudioSource::setMute(bool m) {
     mute = m;
-    if (handle_) engine().audio().setClipVolume(handle_, m ? 0 : volume);
+    refreshVolume();
+}
+
+float AudioSource::effectiveVolume() const {
+    if (mute) return 0;
+    const Prefs& p = engine().prefs();
+    return volume * (music ? options::musicLevel(p) : options::soundLevel(p));
+}
+
+void AudioSource::refreshVolume() {
+    if (handle_) engine().audio().setClipVolume(handle_, effectiveVolume());
 }
 
 // ---- Sound pool ------------------------------------------------------------------------
@@ -137,7 +149,9 @@ int SoundPool::load(const std::string& file, bool) {
 
 int SoundPool::play(int fileId, float left, float right, int priority, int loop, float rate) {
     if (released_ || fileId == 0) return 0;
-    return backend_->playSound(fileId, left, right < 0 ? left : right, priority, loop, rate);
+    // Short sounds follow the player's sound volume.
+    const float level = Engine::current() ? options::soundLevel(Engine::current()->prefs()) : 1.0f;
+    return backend_->playSound(fileId, left * level, (right < 0 ? left : right) * level, priority, loop, rate);
 }
 
 void SoundPool::unload(int fileId) {

@@ -67,6 +67,7 @@ public:
     bool loop = false;
     bool playOnStart = false;
     bool mute = false;
+    bool music = false;  // played at the player's music volume, not the sound volume
     static void declare(Declare<AudioSource>& d);
 
     void onStart() override;
@@ -78,6 +79,9 @@ public:
     bool isPlaying() const;
     bool isPaused() const { return paused_; }  // paused and not stopped since
     void setMute(bool m);
+    // The volume it plays at: its own, times the player's music or sound volume, 0 when muted.
+    float effectiveVolume() const;
+    void refreshVolume();  // after the player changed a volume
 
 private:
     int handle_ = 0;

@@ -173,6 +173,7 @@ void Engine::fixedStep_() {
     scene_->stepPhysics(settings_.fixedStep);
     input_.setInStep(false);
     input_.endStep();
+    ui_.stepped();
     if (afterStep) afterStep();
 }
 
@@ -182,8 +183,16 @@ void Engine::handleInput() {
         events_.pop_front();
         auto button = [&]() -> Button* { return dynamic_cast<Button*>(lookupTracked(e.slot, e.gen)); };
         switch (e.kind) {
-            case Pending::KeyDown: input_.keyDown(e.key); break;
-            case Pending::KeyUp: input_.keyUp(e.key); break;
+            case Pending::KeyDown: {
+                const bool repeat = input_.held(e.key);
+                input_.keyDown(e.key);
+                if (!repeat && scene_) ui_.keyDown(e.key, *scene_);
+                break;
+            }
+            case Pending::KeyUp:
+                input_.keyUp(e.key);
+                ui_.keyUp(e.key);
+                break;
             case Pending::PrimaryDown: input_.primaryDown(); break;
             case Pending::PrimaryUp: input_.primaryUp(); break;
             case Pending::PointerDown:
@@ -201,6 +210,7 @@ void Engine::handleInput() {
                 break;
         }
     }
+    if (scene_) ui_.refresh(*scene_);
 }
 
 void Engine::keyDown(Key k) { events_.push_back({Pending::KeyDown, k, 0, {}, 0, 0}); }

@@ -133,15 +133,21 @@ namespace {
 void fire(const Button& b, const std::vector<Call>& calls) {
     for (auto& c : calls) engine().guarded(&b, [&] { c.invoke(); });
 }
-bool live(const Button& b) { return b.valid() && b.interactable && b.enabled && b.object().shown(); }
 }  // namespace
+
+bool Ui::live(const Button& b) {
+    if (!b.valid() || !b.interactable || !b.enabled || !b.object().shown()) return false;
+    for (const Object* p = &b.object(); p; p = p->parentObject())
+        if (auto* c = p->get<Canvas>()) return c->enabled;
+    return true;
+}
 
 Button* Ui::hit(Vec2 at, Scene& scene) const {
     Button* best = nullptr;
     int bestOrder = 0;
     for (Object* o : scene.objects()) {
         Button* b = o->get<Button>();
-        if (!b || !live(*b) || !b->rect().contains(at)) continue;
+        if (!b || !live(*b) || (!touchControls && b->holds()) || !b->rect().contains(at)) continue;
         int order = 0;
         for (Object* p = o; p; p = p->parentObject())
             if (auto* c = p->get<Canvas>()) order = c->order;
@@ -155,6 +161,7 @@ Button* Ui::hit(Vec2 at, Scene& scene) const {
 }
 
 void Ui::pointerDown(int pointer, Vec2 at, Scene& scene) {
+    keysDrive_ = false;  // a finger or the mouse takes over from the keys
     if (Button* b = hit(at, scene)) pointerDown(pointer, *b);
 }
 

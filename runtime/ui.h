@@ -6,6 +6,7 @@
 
 #include "runtime/component.h"
 #include "runtime/fields.h"
+#include "runtime/input.h"
 
 namespace rt {
 
@@ -90,6 +91,8 @@ public:
     static void declare(Declare<Button>& d);
 
     bool pressed() const { return !pointers_.empty(); }
+    // A hold button acts on pointer-down and -up (run, jump); the others act on a click.
+    bool holds() const { return !onDown.empty() || !onUp.empty(); }
     void setInteractable(bool on) { interactable = on; }
 
 private:
@@ -108,15 +111,47 @@ public:
     void click(Button& button);
     // The topmost shown, interactable button under a point.
     Button* hit(Vec2 at, Scene& scene) const;
-    void clear() { down_.clear(); }
+    void clear();
+
+    // A button a finger could press now: shown, switched on, interactable, on a canvas that is on.
+    static bool live(const Button& b);
+
+    // Keys that stand for on-screen buttons. A held key presses the first live hold button, in
+    // scene order, of the icon it stands for (Right and D "right", Left and A "left", Up, W and
+    // Space "jump"), and lets go of it as soon as that button is no longer live: a key presses
+    // only what a finger could. A press is held for at least one fixed step.
+    // The other keys drive a focus among the live click buttons of the topmost canvas: the
+    // arrows move it, Return (and Space where no jump button takes it) clicks it.
+    void keyDown(Key k, Scene& scene);
+    void keyUp(Key k);
+    void refresh(Scene& scene);  // once a frame, after the frame's events
+    void stepped() { ++steps_; }
+    // The focused button while the keys drive the UI; none once a pointer presses.
+    Button* focused() const;
+    static Button* holdButton(Scene& scene, const std::string& icon);
+    // Whether the on-screen hold buttons take pointers (the touch controls can be hidden).
+    bool touchControls = true;
 
 private:
     Button* release(int pointer);  // fires pointer-up; the button, if it is still there
+    Button* heldBy(int pointer) const;
+    void moveFocus(Key k, Scene& scene);
+    void activate(Button& b);
+    std::vector<Button*> focusable(Scene& scene) const;
     struct Down {
         int pointer;
         uint32_t slot, gen;
     };
     std::vector<Down> down_;
+    struct KeyHold {
+        Key key;
+        bool held;
+        uint64_t since;  // the step count at the press
+    };
+    std::vector<KeyHold> keyHolds_;
+    uint64_t steps_ = 0;
+    uint32_t focusSlot_ = 0, focusGen_ = 0;
+    bool keysDrive_ = false;
 };
 
 }  // namespace rt

@@ -12,6 +12,13 @@ bool interactable(flow::Run& g, int n) {
     return g.get<rt::Button>("Canvas/Levels/l" + std::to_string(n))->interactable;
 }
 
+std::string tileText(flow::Run& g, int n) { return g.get<rt::Text>("Canvas/Levels/l" + std::to_string(n) + "/Label")->text; }
+
+// The unlock table is about the progress; levels not built yet are never open (below).
+void standInForEveryLevel(flow::Run& g) {
+    for (int n = 1; n <= 15; ++n) g.engine.settings().scenes[n + 3] = "test.json";
+}
+
 TEST(LevelSelect, TheSavedSceneOpensLevelsByTheUnlockTable) {
     struct Case {
         int saved;  // -1: nothing saved
@@ -20,6 +27,7 @@ TEST(LevelSelect, TheSavedSceneOpensLevelsByTheUnlockTable) {
     const Case cases[] = {{-1, 0}, {0, 0}, {2, 0}, {3, 1}, {4, 2}, {10, 8}, {16, 14}, {17, 15}};
     for (const auto& c : cases) {
         flow::Run g("level-select.json", 2, c.saved);
+        standInForEveryLevel(g);
         g.get<rt::Button>("Canvas/Levels/l1")->interactable = true;  // a pass must correct it
         g.frames(2);
         for (int n = 1; n <= 15; ++n) EXPECT_EQ(interactable(g, n), n <= c.open) << "saved " << c.saved << " l" << n;
@@ -30,6 +38,7 @@ TEST(LevelSelect, OutsideTheTableTheButtonsKeepTheirState) {
     // Saved 18 or more anywhere, or nothing saved in a scene past the level select.
     for (auto [saved, index] : {std::pair{18, 2}, std::pair{40, 2}, std::pair{1, 5}}) {
         flow::Run g("level-select.json", index, saved);
+        standInForEveryLevel(g);
         g.get<rt::Button>("Canvas/Levels/l7")->interactable = true;
         g.frames(3);
         EXPECT_TRUE(interactable(g, 7)) << saved << " at " << index;
@@ -48,17 +57,36 @@ TEST(LevelSelect, ALevelButtonLoadsItsLevelBehindTheLoadingScreen) {
     EXPECT_TRUE(g.logged("0.5"));  // progress on the way, as a fraction of the whole load
 }
 
-TEST(LevelSelect, ALevelTheScenePlanLacksLeavesThePlayerOnTheLevelSelect) {
-    flow::Run g("level-select.json", 2, 4);
-    g.frames(1);
+TEST(LevelSelect, TilesSayWhetherTheyAreOpenLockedOrNotBuiltYet) {
+    flow::Run g("level-select.json", 2, 4);  // level 1 finished: 2 would open, but the plan has no level 2 yet
+    g.engine.settings().scenes[6] = "test.json";  // level 3 stands in, still locked by the progress
+    g.frames(2);
+    auto* l1 = g.get<rt::Button>("Canvas/Levels/l1");
+    auto* l2 = g.get<rt::Button>("Canvas/Levels/l2");
+    auto* l3 = g.get<rt::Button>("Canvas/Levels/l3");
+    EXPECT_TRUE(l1->interactable);
+    EXPECT_EQ(l1->icon, "");
+    EXPECT_EQ(tileText(g, 1), "1");
+    EXPECT_FALSE(l2->interactable) << "a level the scene plan lacks cannot be pressed";
+    EXPECT_EQ(l2->icon, "soon");
+    EXPECT_EQ(tileText(g, 2), "Level 2\ncoming soon");
+    EXPECT_FALSE(l3->interactable);
+    EXPECT_EQ(l3->icon, "lock");
+    EXPECT_EQ(tileText(g, 3), "Finish\nlevel 2");
     g.click("Canvas/Levels/l2");
     g.frames(5);
     EXPECT_EQ(g.scene(), 2);
-    EXPECT_TRUE(g.logged("Scene 5 is not in the scene plan"));
-    EXPECT_FALSE(g.shown("Loading/LoadScreen")) << "no loading screen spinning for ever";
-    g.click("Canvas/Levels/l1");  // and the game goes on
-    g.frames(3);
-    EXPECT_EQ(g.scene(), 4);
+    EXPECT_FALSE(g.shown("Loading/LoadScreen"));
+    // Progress opens level 3: its number comes back.
+    g.engine.prefs().setInt("SavedScene", 5);
+    g.frames(2);
+    EXPECT_TRUE(l3->interactable);
+    EXPECT_EQ(tileText(g, 3), "3");
+    EXPECT_EQ(l3->icon, "");
+    // With nothing saved, level 1 says how it opens.
+    flow::Run fresh("level-select.json", 2);
+    fresh.frames(2);
+    EXPECT_EQ(tileText(fresh, 1), "New game\nopens it");
 }
 
 TEST(LevelSelect, HoldingEscapeGoesBackToTheMainMenu) {

@@ -29,6 +29,7 @@ void MusicManager::declare(rt::Declare<MusicManager>& d) {
 void MusicManager::onCreate() {
     object().surviveLoads = true;
     audiosource = object().get<rt::AudioSource>();
+    if (auto* s = audiosource.get()) s->music = true;  // the player's music volume is for it
 }
 
 // A paused source is a muted one: the main menu's mute must hold, so only a stopped or

@@ -22,7 +22,6 @@ void CreditsRedPlayer::declare(rt::Declare<CreditsRedPlayer>& d) {
 void CreditsRedPlayer::onStep() {
     motorStep();
     if (engine().input().pressed(rt::Key::Escape)) engine().loadScene(kMainMenu);
-    arrowKeys();
 }
 
 void ElevatorCredits::declare(rt::Declare<ElevatorCredits>& d) {

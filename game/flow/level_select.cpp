@@ -51,6 +51,36 @@ void Level::LevelLock() {
     } else if (s <= 2 && engine().buildIndex() <= 2) {
         for (int n = 1; n <= kLevels; ++n) button(n)->setInteractable(false);
     }
+    for (int n = 1; n <= kLevels; ++n) dress(n);
+}
+
+// A tile says what it is: open (its number), locked (a padlock and how to open it), or not
+// built yet (the scene plan has no scene for it; it cannot be pressed whatever the progress).
+void Level::dress(int n) {
+    rt::Button& b = *button(n);
+    rt::Text* label = nullptr;
+    for (rt::Node* c : b.object().children())
+        if (auto* t = static_cast<rt::Object*>(c)->get<rt::Text>()) {
+            label = t;
+            break;
+        }
+    Tile& tile = tiles_[static_cast<size_t>(n - 1)];
+    if (label && !tile.known) tile = {true, label->text, label->fontSize, label->object().localPosition()};
+    const bool built = !engine().sceneFile(n + 3).empty();
+    if (!built) b.setInteractable(false);
+    b.icon = !built ? "soon" : b.interactable ? "" : "lock";
+    if (!label) return;
+    if (b.interactable) {
+        label->text = tile.text;
+        label->fontSize = tile.fontSize;
+        label->object().setLocalPosition(tile.at);
+        return;
+    }
+    label->fontSize = 30;
+    label->object().setLocalPosition(tile.at + rt::Vec2{0, -28});
+    if (!built) label->text = "Level " + std::to_string(n) + "\ncoming soon";
+    else if (n == 1) label->text = "New game\nopens it";
+    else label->text = "Finish\nlevel " + std::to_string(n - 1);
 }
 
 void Level::Levels() { engine().loadScene(engine().buildIndex() + 1); }

@@ -2,6 +2,7 @@
 // The level select: fifteen level buttons opened by the saved progress, kept so on every
 // step, the chosen level behind the loading screen, and back to the menu on Escape.
 #include <array>
+#include <string>
 
 #include "runtime/fields.h"
 #include "runtime/ui.h"
@@ -31,6 +32,14 @@ public:
 private:
     void play(int before);
     rt::Ref<rt::Button>& button(int n);
+    void dress(int n);
+    struct Tile {
+        bool known = false;
+        std::string text;
+        float fontSize = 0;
+        rt::Vec2 at;
+    };
+    std::array<Tile, kLevels> tiles_;
 };
 
 }  // namespace quads

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "game/flow/coming_next.h"
 #include "game/flow/progress.h"
 #include "runtime/engine.h"
 
@@ -45,6 +46,7 @@ void GameManager::loadLevel() {
     scenecontinue = savedScene();
     engine().log().write(std::to_string(scenecontinue));
     if (scenecontinue != 0) {
+        if (comingNextInstead(scenecontinue + 1)) return;
         start(backgroundLoad(scenecontinue + 1, progress, LoadScreen, true));
     } else {
         engine().loadScene(kStory);
@@ -53,6 +55,7 @@ void GameManager::loadLevel() {
 }
 
 void GameManager::Continue() {
+    if (comingNextInstead(engine().buildIndex() + 1)) return;
     canvas->show();
     LoadScreen->show();
     start(backgroundLoad(engine().buildIndex() + 1, progress, LoadScreen, false));

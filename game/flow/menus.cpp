@@ -1,6 +1,7 @@
 #include "game/flow/menus.h"
 
 #include "game/audio/music.h"
+#include "game/flow/coming_next.h"
 #include "game/flow/loading.h"
 #include "runtime/engine.h"
 
@@ -42,7 +43,9 @@ void Restart::declare(rt::Declare<Restart>& d) {
     d.op("Continue", &Restart::Continue).op("RestartLvl", &Restart::RestartLvl).op("MainMenu", &Restart::MainMenu);
 }
 
-void Restart::Continue() { engine().loadScene(engine().buildIndex() + 1); }
+void Restart::Continue() {
+    if (!comingNextInstead(engine().buildIndex() + 1)) engine().loadScene(engine().buildIndex() + 1);
+}
 void Restart::RestartLvl() { engine().loadScene(engine().buildIndex()); }
 void Restart::MainMenu() { engine().loadScene(kMainMenu); }
 

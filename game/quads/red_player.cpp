@@ -41,7 +41,6 @@ void Red_Player::onStep() {
     motorStep();
     if (engine().input().pressed(rt::Key::Escape))
         togglePause({&pause, {&pausebuton, &collectible1, &collectible2, &collectible3, &right, &left, &j}});
-    arrowKeys();
 }
 
 void Red_Player::onTriggerEnter(const rt::Contact& other) {

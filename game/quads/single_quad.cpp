@@ -22,17 +22,6 @@ void SingleQuadController::motorStep() {
     else StopLeft();
 }
 
-void SingleQuadController::arrowKeys() {
-    auto& in = engine().input();
-    auto key = [&in](rt::Key k, bool& flag) {
-        if (in.pressed(k)) flag = true;
-        else if (in.released(k)) flag = false;
-    };
-    key(rt::Key::Right, down);
-    key(rt::Key::Up, jump);
-    key(rt::Key::Left, downl);
-}
-
 void SingleQuadController::MoveRight() { runRight(*redplayer, speed); }
 void SingleQuadController::MoveLeft() { runLeft(*redplayer, speed); }
 void SingleQuadController::Stopright() { stopRight(*redplayer, smoothingxr); }

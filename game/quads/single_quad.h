@@ -46,8 +46,6 @@ protected:
     void openJumpSound();
     // Ground probe, jump, jump-flag reset, gravity reset, run or stop right, run or stop left.
     void motorStep();
-    // Right Arrow sets `down`, Up Arrow `jump`, Left Arrow `downl`, once each step.
-    void arrowKeys();
 
     // The motor's fields from `redplayer` to `smoothingxl`, in their declared order.
     template <class C>

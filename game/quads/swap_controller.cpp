@@ -345,15 +345,8 @@ void SwapController::onStep() {
         if (downl) runLeft(*q.body, q.speed);
         else stopLeft(*q.body, q.stopLeft);
     }
-    auto& in = engine().input();
-    if (in.pressed(rt::Key::Escape)) escape();
-    auto key = [&in](rt::Key key, bool& flag) {
-        if (in.pressed(key)) flag = true;
-        else if (in.released(key)) flag = false;
-    };
-    key(rt::Key::D, downr);
-    key(rt::Key::W, jump);
-    key(rt::Key::A, downl);
+    // The run and jump keys press the on-screen buttons (rt::Ui), so they do nothing while those are hidden.
+    if (engine().input().pressed(rt::Key::Escape)) escape();
     if (row_.rescues) rescueTest();
 }
 

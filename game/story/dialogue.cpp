@@ -63,8 +63,10 @@ void DialogManagerPro::onStart() {
 }
 
 // The engine hands a tap to exactly one fixed step, so one tap never skips a sentence unread.
+// Space and Return move the story on as a tap does.
 void DialogManagerPro::onStep() {
-    if (engine().input().primaryPressed()) DisplaySentences();
+    auto& in = engine().input();
+    if (in.primaryPressed() || in.pressed(rt::Key::Space) || in.pressed(rt::Key::Return)) DisplaySentences();
 }
 
 void DialogManagerPro::StartDialog(const Dilouge1& d) {

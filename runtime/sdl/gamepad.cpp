@@ -6,7 +6,7 @@
 namespace rt::sdl {
 
 namespace {
-constexpr const char* kIcons[] = {"right", "left", "jump"};
+constexpr Key kKeys[] = {Key::Right, Key::Left, Key::Space, Key::Up, Key::Down};
 constexpr int kPointerBase = 1000;  // far from the fingers' pointer ids
 constexpr float kPress = 0.5f, kRelease = 0.3f;
 }  // namespace
@@ -22,9 +22,9 @@ Button* Gamepad::findButton(Engine& engine, const std::string& icon, int nth, in
     Button* found = nullptr;
     int seen = 0;
     for (Object* o : scene->objects()) {
-        if (o->destroyed() || !o->shown()) continue;
+        if (o->destroyed()) continue;
         for (Button* b : o->getAll<Button>()) {
-            if (!b->enabled || !b->interactable || b->icon != icon) continue;
+            if (!Ui::live(*b) || b->icon != icon) continue;
             if (seen == nth) found = b;
             ++seen;
         }
@@ -36,12 +36,8 @@ Button* Gamepad::findButton(Engine& engine, const std::string& icon, int nth, in
 void Gamepad::hold(Hold h, bool down) {
     if (held_[h] == down) return;
     held_[h] = down;
-    const int pointer = kPointerBase + h;
-    if (!down) {
-        engine_.pointerUpOn(pointer);
-        return;
-    }
-    if (Button* b = findButton(engine_, kIcons[h])) engine_.pointerDownOn(pointer, *b);
+    if (down) engine_.keyDown(kKeys[h]);
+    else engine_.keyUp(kKeys[h]);
 }
 
 void Gamepad::cycleSwap(int step) {
@@ -51,7 +47,7 @@ void Gamepad::cycleSwap(int step) {
     if (swapIndex_ < 0 || swapIndex_ >= count) swapIndex_ = step > 0 ? 0 : count - 1;
     else swapIndex_ = ((swapIndex_ + step) % count + count) % count;
     if (Button* b = findButton(engine_, "swap", swapIndex_)) {
-        const int pointer = kPointerBase + HoldCount;
+        const int pointer = kPointerBase;
         engine_.pointerDownOn(pointer, *b);
         engine_.pointerUpOn(pointer);
         engine_.clickOn(*b);
@@ -98,6 +94,8 @@ void Gamepad::handle(const SDL_Event& ev) {
                     dpad_[1] = down;
                     hold(Left, stick_[1] || dpad_[1]);
                     break;
+                case SDL_CONTROLLER_BUTTON_DPAD_UP: hold(Up, down); break;
+                case SDL_CONTROLLER_BUTTON_DPAD_DOWN: hold(Down, down); break;
                 case SDL_CONTROLLER_BUTTON_A: hold(Jump, down); break;
                 case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
                     if (down) cycleSwap(1);
@@ -105,6 +103,7 @@ void Gamepad::handle(const SDL_Event& ev) {
                 case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
                     if (down) cycleSwap(-1);
                     break;
+                case SDL_CONTROLLER_BUTTON_B:
                 case SDL_CONTROLLER_BUTTON_START:
                 case SDL_CONTROLLER_BUTTON_BACK: back(down); break;
                 default: break;
