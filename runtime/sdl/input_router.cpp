@@ -1,6 +1,7 @@
 #include "runtime/sdl/input_router.h"
 
 #include "runtime/engine.h"
+#include "runtime/options.h"
 #include "runtime/sdl/gamepad.h"
 
 namespace rt::sdl {
@@ -23,6 +24,10 @@ Key mapKey(SDL_Keycode k) {
         case SDLK_TAB: return Key::Tab;
         default: return Key::None;
     }
+}
+
+void applyTouchControls(Engine& engine, bool touched) {
+    engine.ui().touchControls = options::touchControlsShown(engine.prefs(), touched);
 }
 
 bool InputRouter::handle(const SDL_Event& ev) {
@@ -49,6 +54,11 @@ bool InputRouter::handle(const SDL_Event& ev) {
         case SDL_FINGERDOWN: {
             // Each finger is its own pointer; the first finger down is also the primary press.
             if (fingers_.count(ev.tfinger.fingerId)) return true;
+            if (!touched_) {
+                // The controls appear under this very touch, so it can press them.
+                touched_ = true;
+                applyTouchControls(engine_, true);
+            }
             if (fingers_.empty()) engine_.primaryDown();
             const int id = fingers_[ev.tfinger.fingerId] = nextFinger_++;
             engine_.pointerDown(id, finger_(ev.tfinger.x, ev.tfinger.y));

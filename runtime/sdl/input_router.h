@@ -19,6 +19,10 @@ class Gamepad;
 
 Key mapKey(SDL_Keycode k);
 
+// The on-screen hold buttons take pointers (and are drawn) as the player's option says:
+// always, never, or from the first touch on.
+void applyTouchControls(Engine& engine, bool touched);
+
 class InputRouter {
 public:
     // Window points (mouse) and normalised canvas coordinates (fingers) to reference pixels.
@@ -28,6 +32,8 @@ public:
 
     // True when the event was one of the game's inputs.
     bool handle(const SDL_Event& ev);
+    // Whether a finger has touched the screen yet (the touch controls show from then on).
+    bool touched() const { return touched_; }
 
 private:
     Engine& engine_;
@@ -35,6 +41,7 @@ private:
     ToReference point_, finger_;
     std::map<SDL_FingerID, int> fingers_;
     int nextFinger_ = 1;
+    bool touched_ = false;
 };
 
 }  // namespace rt::sdl

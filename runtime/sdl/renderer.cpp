@@ -10,6 +10,7 @@
 #include "runtime/data_dir.h"
 #include "runtime/engine.h"
 #include "runtime/graphics.h"
+#include "runtime/options.h"
 #include "runtime/physics.h"
 #include "runtime/sdl/interpolation.h"
 #include "runtime/ui.h"
@@ -106,6 +107,7 @@ void SceneRenderer::draw(Engine& e, const Interpolator* motion) {
     reference_ = e.settings().referenceResolution;
     if (reference_.x <= 0 || reference_.y <= 0) reference_ = {1920, 1080};
     port_ = letterbox(ow, oh, reference_);
+    showMarks_ = options::colourMarks(e.prefs());
 
     SDL_RenderSetClipRect(r_, nullptr);
     SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
@@ -294,6 +296,7 @@ void SceneRenderer::sprite(Engine& e, const Object& o, const Sprite& s, const Wo
 }
 
 void SceneRenderer::mark(Mark m, const Frame& f, Color on) {
+    if (!showMarks_) return;  // the player switched the shape marks off
     switch (m) {
         case Mark::None: return;
         case Mark::Red: p_.ellipse(f, on, 20); return;  // a dot
@@ -449,9 +452,7 @@ void SceneRenderer::look(const std::string& name, const Frame& f, Color c, Vec2 
             const float x = -0.5f + static_cast<float>(i) / planks;
             p_.box(in.sub({x, 0}, {0.03f, 1}), withAlpha(dark, c.a));
         }
-        const float ms = std::min(ws.x, ws.y) * 0.4f;
-        mark(markFor(c), in.sub({0, 0.2f}, {ms / ws.x, ms / ws.y}), withAlpha(shade(c, 0.75f), c.a));
-        return;
+        return;  // a door is no quad's: it carries no mark
     }
     if (name == "button") {
         const Color metal{0.4f, 0.42f, 0.48f, c.a};
@@ -750,6 +751,24 @@ void SceneRenderer::icon(const std::string& name, const Frame& f, Color c) {
     } else if (name == "home") {
         p_.tri(g.at(0, 0.55f), g.at(-0.55f, 0), g.at(0.55f, 0), c);
         p_.box(g.sub({0, -0.25f}, {0.7f, 0.5f}), c);
+    } else if (name == "lock") {
+        // A padlock above the tile's words: shackle and body.
+        const Frame l = f.sub({0, 0.27f}, {0.3f, 0.34f});
+        const int n = 10;
+        for (int i = 0; i < n; ++i) {
+            const float t0 = kPi * i / n, t1 = kPi * (i + 1) / n;
+            const Vec2 o0{std::cos(t0), std::sin(t0)}, o1{std::cos(t1), std::sin(t1)};
+            const Vec2 at{0, 0.05f};
+            p_.quad(l.at(at + o0 * 0.34f), l.at(at + o1 * 0.34f), l.at(at + o1 * 0.22f), l.at(at + o0 * 0.22f), c);
+        }
+        p_.box(l.sub({-0.28f, -0.05f}, {0.12f, 0.2f}), c);
+        p_.box(l.sub({0.28f, -0.05f}, {0.12f, 0.2f}), c);
+        p_.roundBox(l.sub({0, -0.3f}, {0.9f, 0.6f}), 0.15f, c);
+    } else if (name == "soon") {
+        // An hourglass: the level is on its way.
+        const Frame h = f.sub({0, 0.28f}, {0.3f, 0.3f});
+        p_.tri(h.at(-0.4f, 0.5f), h.at(0.4f, 0.5f), h.at(0, 0), c);
+        p_.tri(h.at(-0.4f, -0.5f), h.at(0.4f, -0.5f), h.at(0, 0), c);
     } else if (name == "play" || name == "next") {
         p_.tri(g.at(0.5f, 0), g.at(-0.35f, 0.5f), g.at(-0.35f, -0.5f), c);
     } else if (name == "sound") {
@@ -815,6 +834,15 @@ void SceneRenderer::text(const Text& t, Color c) {
     SDL_RenderCopyF(r_, te.texture, nullptr, &dst);
 }
 
+// The keys' focus: a bright rim just outside the button, drawn beneath it.
+void SceneRenderer::focusRing(const Frame& f) {
+    const float w = std::hypot(f.ax.x, f.ax.y), h = std::hypot(f.ay.x, f.ay.y);
+    const float pad = std::max(6.0f, 0.012f * port_.w);
+    const Frame ring = f.sub({0, 0}, {1 + 2 * pad / std::max(w, 1.0f), 1 + 2 * pad / std::max(h, 1.0f)});
+    const float pulse = 0.75f + 0.25f * std::sin(static_cast<float>(frame_) * 0.12f);
+    p_.roundBox(ring, std::min(0.5f, 0.3f * 2 * pad / std::max(std::min(w, h), 1.0f) + 0.15f), Color{1, 0.85f, 0.25f, pulse});
+}
+
 void SceneRenderer::ui(Engine& e) {
     Scene& scene = *e.scene();
     struct Item {
@@ -858,6 +886,8 @@ void SceneRenderer::ui(Engine& e) {
                 else if (!img->texture.empty()) look(img->texture, f, c, rect.size / 100, e.time(), nullptr, rect.centre / 100);
                 else if (img->shape != "none") look(img->shape, f, c, rect.size / 100, e.time(), nullptr, rect.centre / 100);
             } else if (auto* b = dynamic_cast<const Button*>(w)) {
+                if (b->holds() && !e.ui().touchControls) continue;  // on-screen controls hidden (options)
+                if (b == e.ui().focused()) focusRing(f);
                 Color c = !b->interactable ? b->disabledColor : b->pressed() ? Color{b->color.r * b->pressedColor.r, b->color.g * b->pressedColor.g,
                                                                                       b->color.b * b->pressedColor.b, b->color.a * b->pressedColor.a}
                                                                           : b->color;

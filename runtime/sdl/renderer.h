@@ -39,6 +39,7 @@ public:
     bool hasFont() const { return fontFile_.size() > 0; }
 
 private:
+    bool showMarks_ = true;
     struct QuadState {
         float lastVy = 0, squash = 0, lookX = 0;
         double lastTime = -1;
@@ -64,6 +65,7 @@ private:
     void look(const std::string& name, const Frame& f, Color c, Vec2 worldSize, double time, const Object* o, Vec2 worldPos);
     void quadFace(const Frame& f, Color c, double time, const Object* o);
     void mark(Mark m, const Frame& f, Color on);
+    void focusRing(const Frame& f);
     void icon(const std::string& name, const Frame& f, Color c);
     void text(const Text& t, Color c);
     SDL_Texture* image(const std::string& file);

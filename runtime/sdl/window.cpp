@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "runtime/engine.h"
+#include "runtime/options.h"
 #include "runtime/runner.h"
 #include "runtime/sdl/device.h"
 #include "runtime/sdl/gamepad.h"
@@ -92,6 +93,15 @@ SDL_Surface* renderOffscreen(Engine& engine, int width, int height) {
     SDL_DestroyRenderer(r);
     return surface;
 }
+
+namespace {
+// Fullscreen and the touch controls as the player's options say (the options page, F11).
+void applyWindowOptions(Engine& engine, SDL_Window* window, const InputRouter& input) {
+    const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (full != options::fullscreen(engine.prefs())) SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    applyTouchControls(engine, input.touched());
+}
+}  // namespace
 
 int shot(const ShotOptions& o, std::ostream& err) {
     std::vector<TimelineEvent> events;
@@ -236,10 +246,8 @@ int play(const PlayOptions& o, std::ostream& out, std::ostream& err) {
                             const SDL_Keycode k = ev.key.keysym.sym;
                             const bool alt = (ev.key.keysym.mod & KMOD_ALT) != 0;
                             if (k == SDLK_F11 || (alt && (k == SDLK_RETURN || k == SDLK_KP_ENTER))) {
-                                if (!ev.key.repeat) {
-                                    const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-                                    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-                                }
+                                // The option is the state: the loop below follows it.
+                                if (!ev.key.repeat) engine.prefs().setInt(options::kFullscreen, options::fullscreen(engine.prefs()) ? 0 : 1);
                                 break;
                             }
                             if (k == SDLK_F12) {
@@ -265,6 +273,7 @@ int play(const PlayOptions& o, std::ostream& out, std::ostream& err) {
                 const double dt = std::clamp(static_cast<double>(now - last) / freq, 0.0, 0.1);
                 last = now;
                 pad.update();
+                applyWindowOptions(engine, window, input);
                 script.feed(engine.time() + dt);
                 engine.frame(dt);
                 if (engine.quitRequested()) running = false;  // the frame already made every quit call

@@ -85,6 +85,7 @@ void step() {
     const double dt = std::clamp(static_cast<double>(now - g.last) / static_cast<double>(SDL_GetPerformanceFrequency()), 0.0, 0.1);
     g.last = now;
     g.pad->update();
+    rt::sdl::applyTouchControls(g.engine, g.input->touched());
     g.engine.frame(dt);
     syncIfSaved();
     if (g.engine.quitRequested()) {
