@@ -154,3 +154,27 @@ TEST(Story, SpaceReturnAndATapEachMoveItOn) {
 }
 
 }  // namespace
+
+namespace {
+
+// The narration goes under the pause panel and out of sight, and its lines go on meanwhile.
+TEST(Panels, TheNarrationGivesWayToThePausePanelAndKeepsItsTime) {
+    Level1 g;
+    g.key(rt::Key::Right, true);
+    for (int i = 0; i < 600 && !g.shown("DialogCanvas"); ++i) g.frames(1);
+    ASSERT_TRUE(g.shown("DialogCanvas")) << "the first narration point was reached";
+    g.key(rt::Key::Right, false);
+    EXPECT_LT(g.get<rt::Canvas>("DialogCanvas")->order, g.get<rt::Canvas>("Canvas")->order) << "panels draw over it";
+    g.tapKey(rt::Key::Escape);
+    const std::string before = g.get<rt::Text>("DialogCanvas/Box/Text")->text;
+    g.seconds(0.5);
+    EXPECT_EQ(g.obj("DialogCanvas")->alpha, 0.0f);
+    EXPECT_TRUE(g.shown("DialogCanvas")) << "its state is its own";
+    g.seconds(4);
+    EXPECT_NE(g.get<rt::Text>("DialogCanvas/Box/Text")->text, before) << "the next line came on time under the panel";
+    g.tapKey(rt::Key::Escape);
+    g.seconds(0.5);
+    EXPECT_EQ(g.obj("DialogCanvas")->alpha, 1.0f);
+}
+
+}  // namespace

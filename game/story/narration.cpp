@@ -1,6 +1,10 @@
 #include "game/story/narration.h"
 
+#include <algorithm>
+
 #include "game/story/typewriter.h"
+#include "runtime/engine.h"
+#include "runtime/graphics.h"
 #include "runtime/object.h"
 
 namespace quads {
@@ -106,6 +110,15 @@ const NarrationRow kDialogLv15{
     true, true, false, true};
 
 void Narration::point1() { enter(row_.point1, p1); }
+
+void Narration::onFrame() {
+    rt::Object* canvas = DialogCanvas.get();
+    if (!canvas) return;
+    bool panel = false;
+    for (rt::BlurEffect* b : scene().findAll<rt::BlurEffect>()) panel = panel || b->on();
+    const float target = panel ? 0.0f : 1.0f, rate = static_cast<float>(engine().frameDelta()) * 8;
+    canvas->alpha = canvas->alpha < target ? std::min(target, canvas->alpha + rate) : std::max(target, canvas->alpha - rate);
+}
 void Narration::point2() { enter(row_.point2, p2); }
 
 void Narration::enter(const NarrationChain& chain, rt::Ref<rt::Object>& point) {

@@ -39,6 +39,9 @@ public:
 
     void point1();
     void point2();
+    // While a panel is up (the scene's blur is on) the canvas fades out of sight, so the pause
+    // and level panels read alone; its chains go on typing and waiting as ever.
+    void onFrame() override;
 
 protected:
     explicit Narration(const NarrationRow& row) : row_(row) {}

@@ -47,6 +47,26 @@ std::string fontPath() {
 }
 
 // The widget's canvas order and whether the widget belongs to a canvas at all.
+// Whether a widget's object has a text label among its children (a button with words).
+bool labelled(const Object& o) {
+    for (const Node* c : o.children())
+        if (static_cast<const Object*>(c)->get<Text>()) return true;
+    return false;
+}
+
+// A wide button's icon sits in a square at its right end, clear of its words.
+Frame besideLabel(const Frame& f, Vec2 size) {
+    const float k = size.y / std::max(size.x, 1.0f);
+    return f.sub({0.5f - 0.6f * k, 0}, {k, 1});
+}
+
+// Text with no panel or button behind it: it stands straight on the sky.
+bool onSky(const Object& o) {
+    for (const Object* p = o.parentObject(); p; p = p->parentObject())
+        if (p->get<Panel>() || p->get<Button>()) return false;
+    return true;
+}
+
 bool canvasOf(const Object& o, int& order) {
     for (const Object* p = &o; p; p = p->parentObject())
         if (auto* c = p->get<Canvas>()) {
@@ -788,7 +808,7 @@ void SceneRenderer::icon(const std::string& name, const Frame& f, Color c) {
     }
 }
 
-void SceneRenderer::text(const Text& t, Color c) {
+void SceneRenderer::text(const Text& t, Color c, bool outline) {
     if (t.text.empty() || c.a <= 0) return;
     const float s = port_.w / reference_.x;
     const auto rect = t.rect();
@@ -823,10 +843,20 @@ void SceneRenderer::text(const Text& t, Color c) {
     if (t.align == "left") x = centre.x - halfW;
     if (t.align == "right") x = centre.x + halfW - te.w;
     const SDL_FRect dst{x, centre.y - te.h * 0.5f, static_cast<float>(te.w), static_cast<float>(te.h)};
-    // A soft shadow keeps light text readable over the sky.
+    // A soft shadow keeps light text readable over a panel; text straight on the sky gets a
+    // dark outline all round, so it reads over bright clouds as well as dark hills.
     SDL_SetTextureColorMod(te.texture, 0, 0, 0);
-    SDL_SetTextureAlphaMod(te.texture, static_cast<Uint8>(std::lround(clampf(c.a, 0, 1) * 90)));
     const float off = std::max(1.0f, 2 * s);
+    if (outline) {
+        SDL_SetTextureAlphaMod(te.texture, static_cast<Uint8>(std::lround(clampf(c.a, 0, 1) * 150)));
+        const float o = std::max(1.5f, 3 * s);
+        for (int i = 0; i < 8; ++i) {
+            const float a = kPi * 0.25f * static_cast<float>(i);
+            const SDL_FRect ring{dst.x + o * std::cos(a), dst.y + o * std::sin(a), dst.w, dst.h};
+            SDL_RenderCopyF(r_, te.texture, nullptr, &ring);
+        }
+    }
+    SDL_SetTextureAlphaMod(te.texture, static_cast<Uint8>(std::lround(clampf(c.a, 0, 1) * 90)));
     const SDL_FRect shadow{dst.x + off, dst.y + off, dst.w, dst.h};
     SDL_RenderCopyF(r_, te.texture, nullptr, &shadow);
     SDL_SetTextureColorMod(te.texture, 255, 255, 255);
@@ -891,6 +921,9 @@ void SceneRenderer::ui(Engine& e) {
                 Color c = !b->interactable ? b->disabledColor : b->pressed() ? Color{b->color.r * b->pressedColor.r, b->color.g * b->pressedColor.g,
                                                                                       b->color.b * b->pressedColor.b, b->color.a * b->pressedColor.a}
                                                                           : b->color;
+                // Menu and panel buttons are solid, so the sky never shows through them as blobs;
+                // the touch controls stay see-through over the level.
+                if (!b->holds() && c.a < 1) c = Color{lerpf(0.1f, c.r, c.a), lerpf(0.11f, c.g, c.a), lerpf(0.16f, c.b, c.a), 1};
                 c = withAlpha(c, alpha);
                 // A pressed button sinks a little.
                 const Frame bf = b->pressed() ? f.sub({0, 0}, {0.93f, 0.93f}) : f;
@@ -915,9 +948,9 @@ void SceneRenderer::ui(Engine& e) {
                         continue;
                     }
                 }
-                icon(b->icon, bf, ic);
+                icon(b->icon, labelled(o) && rect.size.x > 2 * rect.size.y ? besideLabel(bf, rect.size) : bf, ic);
             } else if (auto* t = dynamic_cast<const Text*>(w)) {
-                text(*t, withAlpha(t->color, alpha));
+                text(*t, withAlpha(t->color, alpha), onSky(o));
             }
         }
     }

@@ -67,7 +67,7 @@ private:
     void mark(Mark m, const Frame& f, Color on);
     void focusRing(const Frame& f);
     void icon(const std::string& name, const Frame& f, Color c);
-    void text(const Text& t, Color c);
+    void text(const Text& t, Color c, bool outline = false);
     SDL_Texture* image(const std::string& file);
     TTF_Font* font(int pixels);
 
