@@ -130,3 +130,33 @@ TEST(ElevatorCredits, PausesAtStoperleftAndTurnsBackAtStoper) {
 }
 
 }  // namespace
+
+namespace {
+
+// Holding Right from the start runs past the elevator: the walk puts the quad back on its path
+// instead of letting it fall for ever.
+TEST(Credits, HoldingRightPastTheElevatorNeverLosesTheQuad) {
+    Level level(kCredits);
+    ASSERT_TRUE(level.loaded);
+    level.run(0.3);
+    level.engine.keyDown(rt::Key::Right);
+    const int credits = level.engine.buildIndex();
+    float lowest = 0;
+    bool fell = false;
+    for (int i = 0; i < 20 * 60; ++i) {
+        level.engine.frame(kFrame);
+        if (level.engine.buildIndex() != credits) break;  // reached the end
+        const float y = level.obj("Red").position().y;
+        lowest = std::min(lowest, y);
+        fell = fell || y < -3;
+    }
+    EXPECT_GT(lowest, -1 - quads::CreditsRedPlayer::kFall - 2) << "the quad fell into the void";
+    EXPECT_TRUE(fell) << "this walk does leave the path (else the test shows nothing)";
+    level.engine.keyUp(rt::Key::Right);
+    for (int i = 0; i < 3 * 60 && level.engine.buildIndex() == credits; ++i) level.engine.frame(kFrame);
+    if (level.engine.buildIndex() == credits) {
+        EXPECT_GT(level.obj("Red").position().y, -1.5f) << "let go, it stands on the walk again";
+    }
+}
+
+}  // namespace

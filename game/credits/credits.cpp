@@ -21,7 +21,21 @@ void CreditsRedPlayer::declare(rt::Declare<CreditsRedPlayer>& d) {
 
 void CreditsRedPlayer::onStep() {
     motorStep();
+    keepOnPath();
     if (engine().input().pressed(rt::Key::Escape)) engine().loadScene(kMainMenu);
+}
+
+void CreditsRedPlayer::keepOnPath() {
+    rt::Body& body = *redplayer;
+    const rt::Vec2 at = body.position();
+    if (isgrounded1) {
+        footing_.push_back(at);
+        if (footing_.size() > kSafeSteps) footing_.pop_front();
+    } else if (!footing_.empty() && at.y < footing_.back().y - kFall) {
+        body.setPosition(footing_.front() + rt::Vec2{0, 0.1f});
+        body.setVelocity({0, 0});
+        footing_.erase(footing_.begin() + 1, footing_.end());
+    }
 }
 
 void ElevatorCredits::declare(rt::Declare<ElevatorCredits>& d) {

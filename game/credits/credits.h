@@ -1,6 +1,8 @@
 #pragma once
 // The playable credits: the red quad walks through them with the single-quad controls, rides
 // an elevator that takes the view while it moves, and ends them by touching the last object.
+#include <deque>
+
 #include "game/quads/single_quad.h"
 #include "runtime/graphics.h"
 #include "runtime/physics.h"
@@ -12,9 +14,16 @@ namespace quads {
 class CreditsRedPlayer : public SingleQuadController {
     RT_COMPONENT(CreditsRedPlayer)
 public:
+    static constexpr float kFall = 6;       // this far below its last footing, the quad has left the walk
+    static constexpr size_t kSafeSteps = 25;  // it comes back where it stood half a second before
     static void declare(rt::Declare<CreditsRedPlayer>& d);
     void onStart() override { openJumpSound(); }
     void onStep() override;
+
+private:
+    // The walk keeps the quad: off its path, a fall puts it back where it last stood.
+    void keepOnPath();
+    std::deque<rt::Vec2> footing_;
 };
 
 // Runs along minus its node's right direction while the red quad stands in the boarding zone,
