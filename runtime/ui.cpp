@@ -8,9 +8,15 @@
 
 namespace rt {
 
+Vec2 canvasSize() {
+    const Vec2 c = engine().ui().canvasSize;
+    return c.x > 0 && c.y > 0 ? c : engine().settings().referenceResolution;
+}
+
 Widget::Rect Widget::rect() const {
-    // The parent's rectangle: the nearest ancestor widget's, else the canvas (reference size).
-    Rect parentRect{engine().settings().referenceResolution * 0.5f, engine().settings().referenceResolution};
+    // The parent's rectangle: the nearest ancestor widget's, else the canvas.
+    const Vec2 canvas = canvasSize();
+    Rect parentRect{canvas * 0.5f, canvas};
     for (Object* p = object().parentObject(); p; p = p->parentObject()) {
         if (auto* w = p->get<Widget>()) {
             parentRect = w->rect();

@@ -10,6 +10,9 @@
 
 namespace rt {
 
+// The root canvas's size in reference pixels (see Ui::canvasSize).
+Vec2 canvasSize();
+
 // A UI element's place: `size` in reference pixels, its node's local position in pixels from
 // the anchor point of its parent's rectangle (0,0 bottom left, 1,1 top right).
 class Widget : public Component {
@@ -131,6 +134,9 @@ public:
     static Button* holdButton(Scene& scene, const std::string& icon);
     // Whether the on-screen hold buttons take pointers (the touch controls can be hidden).
     bool touchControls = true;
+    // The root canvas in reference pixels: the reference resolution, or wider on a wider screen
+    // (the window sets it), so what is anchored to an edge sits at the screen's real edge.
+    Vec2 canvasSize{};
 
 private:
     Button* release(int pointer);  // fires pointer-up; the button, if it is still there

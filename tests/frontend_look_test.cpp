@@ -54,6 +54,32 @@ TEST(FrontendLook, LetterboxKeepsTheReferenceAspectAndMapsReferencePixelsBothWay
     }
 }
 
+// A phone-shaped screen is filled: more world at the sides, the same height, and a canvas as
+// wide as the screen so edge-anchored controls sit at its edges. Narrower screens keep 16:9.
+TEST(FrontendLook, WideScreensAreFilledEdgeToEdgeUpToAWidestAspect) {
+    const Vec2 ref{1920, 1080};
+    const struct {
+        int w, h;
+        float canvasWidth, portW, portH, portX;
+    } cases[] = {
+        {1280, 720, 1920, 1280, 720, 0},            // 16:9 as before
+        {1688, 780, 1080 * 1688.0f / 780, 1688, 780, 0},  // 19.5:9, no bars
+        {1024, 768, 1920, 1024, 576, 0},            // 4:3: letterboxed
+        {3000, 1000, 1080 * rt::sdl::kWidestAspect, 2400, 1000, 300},  // wider than 2.4: pillarboxed there
+    };
+    for (const auto& c : cases) {
+        Vec2 canvas;
+        const auto v = rt::sdl::fillWide(c.w, c.h, ref, canvas);
+        EXPECT_NEAR(canvas.x, c.canvasWidth, 0.5f) << c.w << "x" << c.h;
+        EXPECT_EQ(canvas.y, 1080) << "never less height";
+        EXPECT_NEAR(v.w, c.portW, 1) << c.w << "x" << c.h;
+        EXPECT_NEAR(v.h, c.portH, 1) << c.w << "x" << c.h;
+        EXPECT_NEAR(v.x, c.portX, 1) << c.w << "x" << c.h;
+        // The canvas's right edge is the screen's (or the pillarbox's) right edge.
+        EXPECT_NEAR(v.fromReference({canvas.x, 0}, canvas).x, v.x + v.w, 0.5f);
+    }
+}
+
 TEST(FrontendDevice, OrientationFromGravity) {
     const auto flat = rt::sdl::orientationFromGravity(0, 0, -9.81f);
     EXPECT_NEAR(flat.w, 1, 1e-5);

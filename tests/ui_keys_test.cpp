@@ -178,3 +178,19 @@ TEST(Panels, TheNarrationGivesWayToThePausePanelAndKeepsItsTime) {
 }
 
 }  // namespace
+
+namespace {
+
+// On a wider screen the canvas widens, and what is anchored to an edge stays at that edge.
+TEST(CanvasSize, EdgeAnchoredControlsFollowTheScreensRealEdges) {
+    Level1 g;
+    auto* pause = g.get<rt::Button>("Canvas/Currentlv/pausebuton");
+    auto* left = g.get<rt::Button>("Canvas/Currentlv/left");
+    const float fromRight = 1920 - pause->rect().centre.x, fromLeft = left->rect().centre.x;
+    g.engine.ui().canvasSize = {2337, 1080};
+    EXPECT_NEAR(2337 - pause->rect().centre.x, fromRight, 1e-3);
+    EXPECT_NEAR(left->rect().centre.x, fromLeft, 1e-3);
+    EXPECT_NEAR(g.get<rt::Panel>("Canvas/pause")->rect().centre.x, 2337 / 2.0f, 1e-3) << "centred panels stay centred";
+}
+
+}  // namespace

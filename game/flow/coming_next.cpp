@@ -42,7 +42,7 @@ bool comingNextInstead(int buildIndex) {
     if (!engine.sceneFile(buildIndex).empty() || !engine.scene()) return false;
     rt::Scene& scene = *engine.scene();
     if (scene.findByName("ComingNext")) return true;  // already up
-    const rt::Vec2 screen = engine.settings().referenceResolution;
+    const rt::Vec2 screen = rt::canvasSize() * 1.2f;  // wider than any screen
     rt::Object* root = scene.create("ComingNext");
     root->add<rt::Canvas>()->order = 100;  // over every panel
     root->add<ComingNextCard>();

@@ -68,6 +68,14 @@ Viewport letterbox(int outputWidth, int outputHeight, Vec2 reference) {
     return v;
 }
 
+Viewport fillWide(int outputWidth, int outputHeight, Vec2 reference, Vec2& canvas) {
+    const float ow = static_cast<float>(std::max(outputWidth, 1)), oh = static_cast<float>(std::max(outputHeight, 1));
+    const float base = reference.y > 0 ? reference.x / reference.y : 16.0f / 9.0f;
+    const float aspect = std::clamp(ow / oh, base, std::max(base, kWidestAspect));
+    canvas = {reference.y * aspect, reference.y};
+    return letterbox(outputWidth, outputHeight, canvas);
+}
+
 Vec2 Viewport::toReference(Vec2 s, Vec2 reference) const {
     return {(s.x - x) / w * reference.x, (1 - (s.y - y) / h) * reference.y};
 }

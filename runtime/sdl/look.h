@@ -22,6 +22,12 @@ struct Viewport {
 };
 Viewport letterbox(int outputWidth, int outputHeight, Vec2 reference);
 
+// The view for a screen: a screen wider than the reference aspect is filled edge to edge (up to
+// kWidestAspect), showing more world at the sides and never less height; `canvas` is then the
+// reference height at the screen's aspect. Narrower screens are letterboxed at the reference.
+inline constexpr float kWidestAspect = 2.4f;
+Viewport fillWide(int outputWidth, int outputHeight, Vec2 reference, Vec2& canvas);
+
 // Where the world is on screen: the camera centre, half its height in world units, and the viewport.
 struct WorldView {
     Vec2 centre;

@@ -124,9 +124,10 @@ void SceneRenderer::draw(Engine& e, const Interpolator* motion) {
     ++frame_;
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(r_, &ow, &oh);
-    reference_ = e.settings().referenceResolution;
-    if (reference_.x <= 0 || reference_.y <= 0) reference_ = {1920, 1080};
-    port_ = letterbox(ow, oh, reference_);
+    Vec2 reference = e.settings().referenceResolution;
+    if (reference.x <= 0 || reference.y <= 0) reference = {1920, 1080};
+    port_ = fillWide(ow, oh, reference, reference_);
+    e.ui().canvasSize = reference_;
     showMarks_ = options::colourMarks(e.prefs());
 
     SDL_RenderSetClipRect(r_, nullptr);

@@ -36,6 +36,8 @@ public:
     // One frame into the renderer's whole output (no present).
     void draw(Engine& engine, const Interpolator* motion = nullptr);
     const Viewport& viewport() const { return port_; }
+    // The root canvas in reference pixels for the last frame's screen (pointers map into it).
+    Vec2 canvas() const { return reference_; }
     bool hasFont() const { return fontFile_.size() > 0; }
 
 private:

@@ -227,12 +227,12 @@ int play(const PlayOptions& o, std::ostream& out, std::ostream& err) {
                 int ww = 1, wh = 1, ow = 1, oh = 1;
                 SDL_GetWindowSize(window, &ww, &wh);
                 SDL_GetRendererOutputSize(r, &ow, &oh);
-                return renderer.viewport().toReference({px * ow / ww, py * oh / wh}, engine.settings().referenceResolution);
+                return renderer.viewport().toReference({px * ow / ww, py * oh / wh}, renderer.canvas());
             };
             auto fingerToRef = [&](float nx, float ny) {
                 int ow = 1, oh = 1;
                 SDL_GetRendererOutputSize(r, &ow, &oh);
-                return renderer.viewport().toReference({nx * ow, ny * oh}, engine.settings().referenceResolution);
+                return renderer.viewport().toReference({nx * ow, ny * oh}, renderer.canvas());
             };
             InputRouter input(engine, pad, toRef, fingerToRef);
             TimelinePlayer script(engine, std::move(events));

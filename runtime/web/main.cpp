@@ -46,7 +46,7 @@ struct Game {
         if (window) SDL_DestroyWindow(window);
     }
 
-    rt::Vec2 reference(float x, float y) { return renderer->viewport().toReference({x, y}, engine.settings().referenceResolution); }
+    rt::Vec2 reference(float x, float y) { return renderer->viewport().toReference({x, y}, renderer->canvas()); }
 };
 
 std::unique_ptr<Game> game;
@@ -186,7 +186,7 @@ EMSCRIPTEN_KEEPALIVE const char* quads_widget(const char* path) {
     if (!w || !o->shown()) return lastState.c_str();
     int ow = 1, oh = 1;
     SDL_GetRendererOutputSize(game->r, &ow, &oh);
-    const rt::Vec2 at = game->renderer->viewport().fromReference(w->rect().centre, game->engine.settings().referenceResolution);
+    const rt::Vec2 at = game->renderer->viewport().fromReference(w->rect().centre, game->renderer->canvas());
     lastState = rt::json{{"x", at.x / static_cast<float>(ow)}, {"y", at.y / static_cast<float>(oh)}}.dump();
     return lastState.c_str();
 }
