@@ -67,6 +67,7 @@ bool Engine::switchTo(std::unique_ptr<Scene> next) {
     ui_.clear();
     std::unique_ptr<Scene> old = std::move(scene_);
     scene_ = std::move(next);
+    scene_->startTime = time_;
     old.reset();
     return true;
 }

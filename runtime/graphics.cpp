@@ -1,5 +1,6 @@
 #include "runtime/graphics.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "runtime/engine.h"
@@ -209,6 +210,21 @@ void PathWalker::onStep() {
         direction_ = 1;
     }
     object().setPosition(pointAt(t_));
+}
+
+void Camera::shake(float amount, float seconds) {
+    shakeAmount_ = amount;
+    shakeSeconds_ = std::max(seconds, 0.01f);
+    shakeStart_ = engine().time();
+}
+
+Vec2 Camera::shakeOffset(double time) const {
+    if (shakeStart_ < 0) return {};
+    const double age = time - shakeStart_;
+    if (age < 0 || age > shakeSeconds_) return {};
+    const float fade = 1 - static_cast<float>(age / shakeSeconds_), t = static_cast<float>(age);
+    // Two unrelated wobbles, so the view shakes rather than swings.
+    return Vec2{std::sin(t * 71.0f), std::cos(t * 53.0f)} * (shakeAmount_ * fade * fade);
 }
 
 }  // namespace rt

@@ -124,6 +124,11 @@ public:
     Vec2 viewPosition;
     float viewSize = 5;
 
+    // A short shake of the view, `amount` world units at its start and fading over `seconds`;
+    // drawing only: nothing the game reads moves.
+    void shake(float amount, float seconds);
+    Vec2 shakeOffset(double time) const;
+
 private:
     friend class Scene;
     VirtualCamera* driving_ = nullptr;
@@ -132,6 +137,8 @@ private:
     float blendFromSize_ = 5;
     float blendLeft_ = 0;
     bool placed_ = false;
+    float shakeAmount_ = 0, shakeSeconds_ = 0;
+    double shakeStart_ = -1;
 };
 
 // The full-screen blur: on while the component is enabled on a shown object.

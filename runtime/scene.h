@@ -24,6 +24,7 @@ public:
     Engine& engine() const { return engine_; }
     const std::string& file() const { return file_; }
     int buildIndex() const { return buildIndex_; }
+    double startTime = 0;  // game time when the scene became the current one
     PhysicsWorld& physics() { return *physics_; }
 
     // Objects.

@@ -33,7 +33,10 @@ TEST(Level1, TheSolutionReachesTheDoorWithEveryFragmentAndSavesLevelOne) {
     EXPECT_EQ(end["prefs"]["SavedScene"], 4);
     EXPECT_EQ(o["Canvas/Currentlv/Lives"]["text"], "3") << "the solution loses no life";
     for (const char* f : {"Fragment1", "Fragment2", "Fragment3"}) EXPECT_FALSE(o[f]["shown"].get<bool>()) << f;
-    EXPECT_EQ(o["Canvas/Currentlv/collectible3"]["components"]["Image"]["color"], rt::json::array({1, 1, 1, 1}));
+    EXPECT_EQ(o["Canvas/Currentlv/collectible3"]["components"]["Image"]["color"], rt::json::array({1, 0.82, 0.25, 1})) << "lit in gold";
+    const std::string tally = o["Canvas/LvCompleted/Tally"]["text"].get<std::string>();
+    EXPECT_EQ(tally.rfind("Fragments 3/3   Time ", 0), 0u) << tally;
+    EXPECT_NE(tally.find("All found!"), std::string::npos) << tally;
     // Both narration points were passed; the second chain's last sentence stays up.
     EXPECT_TRUE(o["DialogCanvas"]["shown"].get<bool>());
     EXPECT_FALSE(o["Point2"]["shown"].get<bool>());

@@ -1,4 +1,5 @@
 // The quad motor and the single-quad controller, played on the test scene.
+#include "game/quads/collectibles.h"
 #include "game/quads/red_player.h"
 #include "harness.h"
 #include "runtime/graphics.h"
@@ -123,7 +124,7 @@ TEST(PauseToggle, EscapeShowsTheMenuAndBlurAndHidesTheHudThenRestoresIt) {
 
 TEST(Collectibles, IconsLightInOrderWhicheverFragmentIsTaken) {
     RedGame g;
-    auto lit = [&](const char* icon) { return g.get<rt::Image>(icon)->color == rt::Color::white(); };
+    auto lit = [&](const char* icon) { return g.get<rt::Image>(icon)->color == quads::kFragmentGold; };
     g.obj("Red")->setPosition({14, 1.6f});  // the third fragment first
     g.frames(3);
     EXPECT_FALSE(g.obj("Fragment3")->shown());

@@ -1,4 +1,4 @@
-// synth: writes the game's sound effects and its music loop as WAV files, made from
+// synth: writes the game's sound effects and its music as WAV files, made from
 // oscillators and envelopes, so the sounds are ours and can be made again on any machine.
 //   synth OUTDIR      writes every sound into OUTDIR
 #include <cmath>
@@ -90,13 +90,16 @@ Samples collectible() {
 }
 
 Samples loss() {
+    // The quad breaks: a bright crack of shards, then a falling two-note "oh-oh".
     Noise n;
-    Samples down = sweep(0.55, 520, 90, 0.55, true);
-    for (size_t i = 0; i < down.size(); ++i) {
-        const double t = static_cast<double>(i) / kRate;
-        down[i] += static_cast<float>(0.25 * std::exp(-t * 14) * n.next());
-    }
-    return down;
+    Samples out = render(0.7, [&](double t) {
+        const double crack = 0.45 * std::exp(-t * 40) * n.next() * (0.5 + 0.5 * square(t * 2900));
+        const double f = t < 0.22 ? note(3) : note(-2);
+        const double local = t < 0.22 ? t : t - 0.22;
+        const double tone = 0.3 * std::min(1.0, local * 80) * std::exp(-local * 5) * (0.6 * square(f * (1 - 0.2 * local) * t, 0.35) + 0.4 * std::sin(kTau * f * t));
+        return crack + tone;
+    });
+    return out;
 }
 
 Samples splash() {
@@ -126,41 +129,83 @@ Samples splashScreen() {
     });
 }
 
-// The music: four bars of a light chiptune loop at 120 beats a minute (8 s), ending where it
-// starts so it loops without a seam.
+// The music: four sections of four bars at 120 beats a minute (32 s), a light chiptune that
+// loops without a seam: A (the tune), B (a lift to the relative major), C (a quiet breakdown
+// with no drums), A again with a harmony over the tune.
+struct Section {
+    int roots[4];         // bass roots of the bars, semitones from A4
+    bool minor[4];        // the chord of each bar
+    int melody[4][8];     // lead notes over the root, in eighths
+    bool drums, harmony;  // kick and hat; a third above the lead
+    double leadVolume;
+};
+
 Samples music() {
     const double beat = 0.5;
-    const int bars = 4;
-    const int roots[bars] = {-21, -24, -28, -26};          // A2 C2 F2 G2 as bass roots (Am, C, F, G)
-    const int chords[bars][3] = {{0, 3, 7}, {0, 4, 7}, {0, 4, 7}, {0, 4, 7}};
-    const int melody[bars][8] = {{12, 15, 19, 15, 24, 19, 15, 12},
-                                 {12, 16, 19, 16, 24, 19, 16, 19},
-                                 {12, 16, 19, 24, 19, 16, 12, 16},
-                                 {14, 17, 19, 23, 26, 23, 19, 17}};
+    const Section sections[] = {
+        {{-21, -24, -28, -26}, {true, false, false, false},
+         {{12, 15, 19, 15, 24, 19, 15, 12}, {12, 16, 19, 16, 24, 19, 16, 19}, {12, 16, 19, 24, 19, 16, 12, 16}, {14, 17, 19, 23, 26, 23, 19, 17}},
+         true, false, 0.14},
+        {{-28, -26, -29, -21}, {false, false, true, true},
+         {{19, 21, 24, 21, 19, 16, 19, 24}, {19, 23, 26, 23, 19, 17, 19, 23}, {19, 22, 26, 22, 19, 15, 19, 22}, {24, 22, 19, 15, 12, 15, 19, 15}},
+         true, false, 0.13},
+        {{-31, -28, -24, -26}, {true, false, false, false},
+         {{12, 0, 15, 0, 19, 0, 15, 0}, {12, 0, 16, 0, 19, 0, 24, 0}, {12, 0, 16, 0, 19, 0, 16, 0}, {14, 0, 17, 0, 23, 0, 26, 0}},
+         false, false, 0.1},
+        {{-21, -24, -28, -26}, {true, false, false, false},
+         {{12, 15, 19, 15, 24, 19, 15, 12}, {12, 16, 19, 16, 24, 19, 16, 19}, {12, 16, 19, 24, 19, 16, 12, 16}, {14, 17, 19, 23, 26, 23, 19, 17}},
+         true, true, 0.14},
+    };
+    constexpr int kBars = 4 * 4;
     Noise n;
-    const double length = bars * 4 * beat;
+    const double length = kBars * 4 * beat;
     return render(length, [&](double t) {
-        const int bar = static_cast<int>(t / (4 * beat)) % bars;
+        const int barIndex = static_cast<int>(t / (4 * beat)) % kBars;
+        const Section& sec = sections[barIndex / 4];
+        const int bar = barIndex % 4;
+        const int root = sec.roots[bar];
+        const int third = sec.minor[bar] ? 3 : 4;
         const double inBeat = std::fmod(t, beat);
         const double inEighth = std::fmod(t, beat / 2);
         const int eighth = static_cast<int>(std::fmod(t, 4 * beat) / (beat / 2));
-        // Bass on every beat, octave jump on the off beats.
-        const int bassNote = roots[bar] + ((static_cast<int>(t / beat) % 2) ? 12 : 0);
-        const double bass = 0.32 * triangle(note(bassNote) * t) * std::exp(-inBeat * 3);
+        // Bass on every beat, octave jump on the off beats; the breakdown holds whole notes.
+        const int bassNote = root + ((static_cast<int>(t / beat) % 2 && sec.drums) ? 12 : 0);
+        const double bassEnv = sec.drums ? std::exp(-inBeat * 3) : std::exp(-std::fmod(t, 4 * beat) * 0.8);
+        const double bass = 0.32 * triangle(note(bassNote) * t) * bassEnv;
         // Arpeggio of the chord, sixteenths.
+        const int chord[3] = {0, third, 7};
         const int arpStep = static_cast<int>(t / (beat / 4)) % 3;
-        const double arp = 0.07 * square(note(roots[bar] + 24 + chords[bar][arpStep]) * t, 0.25) * std::exp(-std::fmod(t, beat / 4) * 14);
-        // Lead melody, eighths.
-        const double lead = 0.14 * (0.6 * square(note(roots[bar] + melody[bar][eighth] + 12) * t, 0.5) +
-                                    0.4 * std::sin(kTau * note(roots[bar] + melody[bar][eighth] + 12) * t)) *
-                            std::min(1.0, inEighth * 100) * std::exp(-inEighth * 5);
+        const double arp = (sec.drums ? 0.07 : 0.05) * square(note(root + 24 + chord[arpStep]) * t, 0.25) * std::exp(-std::fmod(t, beat / 4) * 14);
+        // Lead melody, eighths (0 is a rest).
+        const int m = sec.melody[bar][eighth];
+        double lead = 0;
+        if (m != 0) {
+            const double f = note(root + m + 12);
+            const double env = std::min(1.0, inEighth * 100) * std::exp(-inEighth * (sec.drums ? 5 : 2.5));
+            lead = sec.leadVolume * (0.6 * square(f * t, 0.5) + 0.4 * std::sin(kTau * f * t)) * env;
+            if (sec.harmony) lead += 0.05 * std::sin(kTau * note(root + m + 12 + third) * t) * env;
+        }
         // Hat on the off-eighths, kick on beats 1 and 3.
-        const double hat = (eighth % 2) ? 0.05 * n.next() * std::exp(-inEighth * 60) : 0;
-        const int beatInBar = static_cast<int>(std::fmod(t, 4 * beat) / beat);
-        const double kick = (beatInBar % 2 == 0) ? 0.35 * std::sin(kTau * (110 - 60 * std::min(inBeat * 8, 1.0)) * inBeat) * std::exp(-inBeat * 18) : 0;
+        double drums = 0;
+        if (sec.drums) {
+            if (eighth % 2) drums += 0.05 * n.next() * std::exp(-inEighth * 60);
+            const int beatInBar = static_cast<int>(std::fmod(t, 4 * beat) / beat);
+            if (beatInBar % 2 == 0) drums += 0.35 * std::sin(kTau * (110 - 60 * std::min(inBeat * 8, 1.0)) * inBeat) * std::exp(-inBeat * 18);
+        }
         // A short fade at both ends of the loop keeps the seam click-free.
         const double edge = std::min({1.0, t * 200, (length - t) * 200});
-        return edge * (bass + arp + lead + hat + kick);
+        return edge * (bass + arp + lead + drums);
+    });
+}
+
+Samples land() {
+    // A soft thud: a low falling tone under a puff of low-passed noise.
+    Noise n;
+    float low = 0;
+    return render(0.14, [&](double t) {
+        low += 0.12f * (n.next() - low);
+        const double env = std::min(1.0, t * 400) * std::exp(-t * 30);
+        return env * (0.5 * std::sin(kTau * (120 - 300 * t) * t) + 0.6 * low);
     });
 }
 
@@ -177,6 +222,7 @@ int main(int argc, char** argv) {
         const std::pair<const char*, Samples (*)()> sounds[] = {
             {"jumpred.wav", jump},   {"button.wav", button}, {"collectible.wav", collectible}, {"loss.wav", loss},
             {"splash.wav", splash},  {"splash-screen.wav", splashScreen}, {"music.wav", music},
+            {"land.wav", land},
         };
         for (auto& [name, make] : sounds) write(dir / name, make());
         std::cout << "synth: wrote " << std::size(sounds) << " sounds into " << dir.string() << "\n";

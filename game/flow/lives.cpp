@@ -2,6 +2,7 @@
 
 #include "game/quads/hud.h"
 #include "runtime/engine.h"
+#include "runtime/graphics.h"
 
 namespace quads {
 
@@ -71,6 +72,16 @@ void revive(const FailureScreen& s) {
 
 void Place::unbind() { ref_.bind(nullptr, ref_.fieldName()); }
 
+namespace {
+// The loss reads at once: the shards take the lost quad's own colour and the view shakes briefly.
+void lossFeedback(rt::Object* burst, const rt::Object* quad) {
+    if (burst && quad)
+        if (auto* shards = burst->get<rt::ParticleEffect>())
+            if (auto* look = quad->get<rt::Sprite>()) shards->color = look->color;
+    if (auto* camera = rt::engine().scene()->find<rt::Camera>()) camera->shake(0.22f, 0.35f);
+}
+}  // namespace
+
 rt::Sequence loseAndRespawn(LossPlan plan) {
     LossKit& kit = plan.kit;
     const FailureScreen& screen = kit.screen;
@@ -101,7 +112,8 @@ rt::Sequence loseAndRespawn(LossPlan plan) {
         step(dev, [&] {
             rt::Vec2 at = plan.devicePosition;
             if (plan.effectAt == EffectAt::Quad) at = nodeOf(plan.quads.at(0)).position();
-            rt::engine().scene()->spawn(kit.effect, at, 0);
+            rt::Object* burst = rt::engine().scene()->spawn(kit.effect, at, 0);
+            lossFeedback(burst, plan.quads.empty() ? nullptr : plan.quads.front().object.get());
         });
     for (const LostQuad& q : plan.quads)
         if (q.hide) step(dev, [&] { q.object->hide(); });

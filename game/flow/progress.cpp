@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/flow/celebration.h"
 #include "game/quads/hud.h"
 #include "runtime/engine.h"
 
@@ -20,6 +21,7 @@ void completeLevel(int& currentscene, int& prevscene, rt::Ref<rt::Object>* redpl
     if (redplayer) (*redplayer)->hide();
     Currentlv->hide();
     LvCompleted->show();
+    celebrate(*LvCompleted);
     setBlur(true);
 }
 

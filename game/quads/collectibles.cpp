@@ -37,9 +37,10 @@ void CollectiblesManager::declare(rt::Declare<CollectiblesManager>& d) {
 
 void CollectiblesManager::onStep() {
     const int n = c->i + c22->i + c33->i;
-    if (n == 1) c1->color = rt::Color::white();
-    else if (n == 2) c2->color = rt::Color::white();
-    else if (n == 3) c3->color = rt::Color::white();
+    // Lit in fragment gold, so a taken fragment reads at a glance against the pale empty ones.
+    if (n == 1) c1->color = kFragmentGold;
+    else if (n == 2) c2->color = kFragmentGold;
+    else if (n == 3) c3->color = kFragmentGold;
 }
 
 RT_REGISTER(collectibles);

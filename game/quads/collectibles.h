@@ -14,6 +14,9 @@ public:
     void onTriggerEnter(const rt::Contact& other) override;
 };
 
+// The colour of a HUD fragment icon once lit.
+inline constexpr rt::Color kFragmentGold{1.0f, 0.82f, 0.25f, 1.0f};
+
 class CollectiblesManager : public rt::Component {
     RT_COMPONENT(CollectiblesManager)
 public:

@@ -1,6 +1,9 @@
 #include "game/quads/motor.h"
 
+#include <algorithm>
+
 #include "runtime/engine.h"
+#include "runtime/graphics.h"
 #include "runtime/scene.h"
 
 namespace quads {
@@ -32,6 +35,17 @@ void stopLeft(rt::Body& body, float smoothing) {
 
 void jump(rt::Body& body, float jumpspeed) {
     body.setVelocity({body.velocity().x, jumpspeed * body.getGravityScale()});
+}
+
+void landingDust(rt::Scene& scene, rt::Vec2 at, float fallSpeed) {
+    rt::Object* dust = scene.create("LandingDust");
+    dust->setPosition(at);
+    auto* puff = dust->add<rt::ParticleEffect>();
+    puff->kind = "dust";
+    puff->duration = 0.45f;
+    puff->color = {0.93f, 0.9f, 0.82f, 0.8f};
+    puff->count = std::clamp(static_cast<int>(fallSpeed * 1.5f), 6, 16);
+    scene.destroy(dust, puff->duration + 0.05);
 }
 
 }  // namespace quads

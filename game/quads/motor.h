@@ -2,6 +2,7 @@
 // The quad motor: the rules every level controller applies to the quad it drives.
 #include "runtime/fields.h"
 #include "runtime/physics.h"
+#include "runtime/scene.h"
 
 namespace quads {
 
@@ -17,5 +18,10 @@ void stopRight(rt::Body& body, float smoothing);
 void stopLeft(rt::Body& body, float smoothing);
 // Jump velocity: jumpspeed × the body's current gravity scale, keeping the horizontal one.
 void jump(rt::Body& body, float jumpspeed);
+
+// A fall faster than this (units a second) lands with dust and a thud; a hop's small drop does not.
+inline constexpr float kLandingSpeed = 4;
+// A puff of dust at the quad's feet, bigger for a harder landing; it clears itself away.
+void landingDust(rt::Scene& scene, rt::Vec2 at, float fallSpeed);
 
 }  // namespace quads

@@ -1,14 +1,20 @@
 #include "game/quads/single_quad.h"
 
 #include "game/quads/motor.h"
+#include <algorithm>
+
 #include "runtime/engine.h"
 
 namespace quads {
 
-void SingleQuadController::openJumpSound() { fileid = sound_.open(engine().audio(), 16, "jumpred.wav"); }
+void SingleQuadController::openJumpSound() {
+    fileid = sound_.open(engine().audio(), 16, "jumpred.wav");
+    land_.open(engine().audio(), 2, "land.wav");
+}
 
 void SingleQuadController::motorStep() {
     isgrounded1 = groundProbe(*groundcheck1, radius, whatisground);
+    landing();
     if (jump && isgrounded1) {
         anim->set("jump", true);
         streamID = sound_.play();
@@ -20,6 +26,15 @@ void SingleQuadController::motorStep() {
     else Stopright();
     if (downl) MoveLeft();
     else StopLeft();
+}
+
+void SingleQuadController::landing() {
+    if (isgrounded1 && !wasGrounded_ && fallSpeed_ > kLandingSpeed) {
+        land_.play();
+        landingDust(scene(), groundcheck1->position(), fallSpeed_);
+    }
+    wasGrounded_ = isgrounded1;
+    fallSpeed_ = std::max(0.0f, -redplayer->velocity().y);
 }
 
 void SingleQuadController::MoveRight() { runRight(*redplayer, speed); }

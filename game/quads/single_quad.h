@@ -39,7 +39,10 @@ public:
     void Stopright();
     void StopLeft();
 
-    void onQuit() override { sound_.close(); }
+    void onQuit() override {
+        sound_.close();
+        land_.close();
+    }
 
 protected:
     // Creates the pool with 16 streams and loads "jumpred.wav" into `fileid`.
@@ -54,8 +57,13 @@ protected:
     static void declareHandlers(rt::Declare<C>& d);
 
 private:
+    // Dust and a thud when the quad comes down from a real fall.
+    void landing();
     int streamID = 0;
     PooledSound sound_;
+    PooledSound land_;
+    bool wasGrounded_ = true;
+    float fallSpeed_ = 0;
 };
 
 template <class C>

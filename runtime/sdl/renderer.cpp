@@ -176,7 +176,7 @@ void SceneRenderer::world(Engine& e, const Interpolator* motion) {
         for (Object* o : scene->objects()) {
             auto* cam = o->get<Camera>();
             if (cam && cam->enabled && o->shown()) {
-                view.centre = cam->viewPosition;
+                view.centre = cam->viewPosition + cam->shakeOffset(time);
                 view.halfHeight = std::max(cam->viewSize, 0.01f);
                 sky = cam->background;
                 break;
@@ -353,6 +353,11 @@ void SceneRenderer::quadFace(const Frame& f0, Color c, double time, const Object
         st.lastTime = time;
         stretch = (1 + std::min(std::fabs(vy) * 0.025f, 0.2f)) * (1 - st.squash);
         lookX = st.lookX;
+    } else {
+        // A quad on a menu breathes and looks about, as one waiting in play would.
+        const float t = static_cast<float>(time);
+        stretch = 1 + 0.035f * std::sin(t * 2.4f);
+        lookX = 0.6f * std::sin(t * 0.55f) * std::sin(t * 0.23f + 1);
     }
     const float sy = stretch, sx = 1 / std::sqrt(stretch * stretch);
     // Feet stay on the ground: the body shrinks toward its bottom edge.
@@ -617,6 +622,12 @@ void SceneRenderer::particles(Engine& e, const WorldView& view, const Interpolat
                     p += Vec2{spread * a, (3 + 3 * h2) * a - 6 * a * a};
                     size *= 0.8f;
                     col = mix(col, kWhite, 0.3f * h3);
+                } else if (kind == "dust") {
+                    // Puffs rolling out sideways along the ground, growing as they fade.
+                    const float side = h1 < 0.5f ? -1.0f : 1.0f;
+                    p += Vec2{side * (0.4f + 1.6f * h2) * a * (1 - 0.5f * u), (0.15f + 0.5f * h3) * a};
+                    size *= 0.9f + 1.4f * u;
+                    fade *= 0.7f;
                 } else if (kind == "rescue") {
                     p += Vec2{(h1 - 0.5f) * 1.5f, 0} + Vec2{0, (0.5f + h2) * 2 * a};
                     size *= 0.8f * (1 - u * 0.5f);
@@ -631,7 +642,7 @@ void SceneRenderer::particles(Engine& e, const WorldView& view, const Interpolat
                 if (kind == "pickup") {
                     p_.quad(f.at(0, 0.7f), f.at(0.15f, 0), f.at(0, -0.7f), f.at(-0.15f, 0), c);
                     p_.quad(f.at(0.7f, 0), f.at(0, 0.15f), f.at(-0.7f, 0), f.at(0, -0.15f), c);
-                } else if (kind == "splash") {
+                } else if (kind == "splash" || kind == "dust") {
                     p_.ellipse(f, c, 10);
                 } else {
                     p_.box(f, c);
