@@ -921,22 +921,45 @@ bool allNumbers(const json& v) {
     return std::all_of(v.begin(), v.end(), [](const json& x) { return x.is_number(); });
 }
 
-// `used` is how much of the line the value's first line shares with what precedes it.
+// Members flow onto a line while they fit; one that does not starts a line of its own and is
+// broken in turn. Objects in a list get a line each, as a level's objects do. `used` is the
+// column the value starts at.
 std::string styled(const json& v, size_t indent, size_t used) {
-    std::string one = inlineJson(v);
+    const std::string one = inlineJson(v);
     const bool container = v.is_object() || v.is_array();
-    if (!container || used + one.size() <= kLineWidth || (v.is_array() && allNumbers(v)) || v.empty()) return one;
+    if (!container || v.empty() || used + one.size() + 1 <= kLineWidth || (v.is_array() && allNumbers(v))) return one;
+    const bool lineEach = v.is_array() && std::any_of(v.begin(), v.end(), [](const json& x) { return x.is_object(); });
     const std::string pad(indent + 1, ' ');
     std::string out(1, v.is_object() ? '{' : '[');
-    size_t i = 0;
+    size_t column = used + 1, i = 0;
+    bool lineEmpty = true;  // nothing after the bracket or the pad yet
     for (auto it = v.begin(); it != v.end(); ++it, ++i) {
-        std::string line = pad;
-        if (v.is_object()) line += json(it.key()).dump(-1, ' ', false) + ": ";
-        const bool last = i + 1 == v.size();
-        line += styled(*it, indent + 1, line.size() + 1);  // and its comma
-        out += "\n" + line + (last ? "" : ",");
+        const std::string key = v.is_object() ? json(it.key()).dump(-1, ' ', false) + ": " : "";
+        const std::string piece = key + inlineJson(*it);
+        const size_t tail = 1;  // the comma or the closing bracket
+        if (i) out += ",";
+        if (lineEach || (!lineEmpty && column + 2 + piece.size() + tail > kLineWidth)) {
+            out += "\n" + pad;
+            column = pad.size();
+            lineEmpty = true;
+        }
+        if (!lineEmpty) {
+            out += " ";
+            ++column;
+        }
+        if (column + piece.size() + tail <= kLineWidth) {
+            out += piece;
+            column += piece.size();
+            lineEmpty = false;
+            continue;
+        }
+        const std::string broken = key + styled(*it, indent + 1, column + key.size());
+        out += broken;
+        column = broken.size() - broken.rfind('\n') - 1;
+        lineEmpty = false;
+        if (broken.find('\n') != std::string::npos) column = kLineWidth;  // what follows takes a new line
     }
-    return out + "\n" + std::string(indent, ' ') + (v.is_object() ? '}' : ']');
+    return out + (v.is_object() ? '}' : ']');
 }
 
 }  // namespace
