@@ -7,13 +7,14 @@
 #include <cctype>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 
 #include "game/flow/level_select.h"
+#include "harness.h"
 #include "runtime/engine.h"
 #include "runtime/runner.h"
 #include "runtime/settings.h"
 #include "runtime/ui.h"
+#include "tools/reliability/play.h"
 
 namespace {
 
@@ -38,18 +39,6 @@ std::vector<LevelScene> levelScenes(std::string* error = nullptr) {
     for (auto& [index, file] : rt::loadSettings(kLevelsDir + "/project.json", &problem).scenes)
         if (index >= kFirstLevel && index <= kLastLevel) out.push_back({index, file, fs::path(file).stem().string()});
     if (error) *error = problem;
-    return out;
-}
-
-// The scripts that must not finish the level: <stem>.fail-*.json.
-std::vector<std::string> failScripts(const std::string& stem) {
-    std::vector<std::string> out;
-    std::error_code ec;
-    for (auto& e : fs::directory_iterator(kSolutionsDir, ec)) {
-        const std::string name = e.path().filename().string();
-        if (name.rfind(stem + ".fail-", 0) == 0 && e.path().extension() == ".json") out.push_back(e.path().string());
-    }
-    std::sort(out.begin(), out.end());
     return out;
 }
 
@@ -190,12 +179,13 @@ class LevelSolution : public ::testing::TestWithParam<LevelScene> {};
 
 TEST_P(LevelSolution, PlaysToItsEndAndEveryFailScriptFailsAsStated) {
     const LevelScene& level = GetParam();
-    const std::string solution = kSolutionsDir + "/" + level.stem + ".json";
-    ASSERT_TRUE(fs::exists(solution)) << "levels/solutions/" << level.stem << ".json: scene " << level.index
+    const rel::RecordedScripts scripts = rel::recordedScripts(kLevelsDir, level.file);
+    const std::string& solution = scripts.solution;
+    ASSERT_FALSE(solution.empty()) << "levels/solutions/" << level.stem << ".json: scene " << level.index
                                       << " is a level of the plan and has no recorded solution";
     const auto problems = judge(level, play(level, solution), true);
     EXPECT_TRUE(problems.empty()) << "levels/solutions/" << level.stem << ".json:" << joined(problems);
-    for (auto& script : failScripts(level.stem)) {
+    for (auto& script : scripts.fails) {
         const auto failing = judge(level, play(level, script), false);
         EXPECT_TRUE(failing.empty()) << fs::relative(script, QUADS_SOURCE_DIR).string() << ":" << joined(failing);
     }
@@ -226,12 +216,12 @@ TEST(LevelSolutions, EveryScriptBelongsToALevelOfThePlan) {
 // The judge itself: plays that break a promise are caught, each with its reason.
 TEST(LevelSolutions, AScriptThatBreaksItsHeaderIsCaught) {
     const LevelScene level1{4, "level1.json", "level1"};
-    const std::string script = ::testing::TempDir() + "level1.fail-judged.json";
+    std::string script;
     // Runs into the first pit: a life lost, the level not finished, and a script line.
     auto write = [&](const std::string& header) {
-        std::ofstream(script) << "[" << header << R"(,
+        script = test::writeFile("level1.fail-judged.json", "[" + header + R"(,
             {"at": 0.5, "keyDown": "Right"}, {"at": 2.6, "keyDown": "Up"}, {"at": 2.7, "keyUp": "Up"},
-            {"at": 4.8, "keyUp": "Right"}, {"at": 5.0, "click": "Nowhere/button"}])";
+            {"at": 4.8, "keyUp": "Right"}, {"at": 5.0, "click": "Nowhere/button"}])");
     };
     struct Row {
         std::string header;

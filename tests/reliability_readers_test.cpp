@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "harness.h"
 #include "runtime/engine.h"
 #include "runtime/runner.h"
 #include "runtime/scene_file.h"
@@ -264,14 +265,9 @@ TEST(BadInput, SimCommandLine) {
     };
     for (auto& [args, error] : cases) {
         SCOPED_TRACE(args);
-        const std::string command = "timeout 60 " QUADS_APP " sim " + args + " 2>&1 >/dev/null";
-        FILE* p = ::popen(command.c_str(), "r");
-        ASSERT_NE(p, nullptr);
-        std::string out;
-        char buf[512];
-        while (size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-        const int status = ::pclose(p);
-        EXPECT_EQ(WEXITSTATUS(status), 2) << out;
+        int code = 0;
+        const std::string out = test::runCommand("timeout 60 " QUADS_APP " sim " + args + " 2>&1 >/dev/null", code);
+        EXPECT_EQ(code, 2) << out;
         EXPECT_NE(out.find(error), std::string::npos) << out;
     }
 }

@@ -2,9 +2,9 @@
 // device's vibrator and orientation sensor, each seen in the dump.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <sstream>
 
+#include "harness.h"
 #include "runtime/runner.h"
 
 namespace {
@@ -20,12 +20,9 @@ const char* kScene = R"({"objects": [
 
 // Plays the scene for half a second under the given events; the last dump.
 rt::json playWith(const std::string& events) {
-    const std::string dir = ::testing::TempDir();
-    std::ofstream(dir + "actions_scene.json") << kScene;
-    std::ofstream(dir + "actions_script.json") << "[" << events << "]";
     rt::RunOptions o;
-    o.scene = dir + "actions_scene.json";
-    o.script = dir + "actions_script.json";
+    o.scene = test::writeFile("actions_scene.json", kScene);
+    o.script = test::writeFile("actions_script.json", "[" + events + "]");
     o.seconds = 0.5;
     std::ostringstream out, err;
     EXPECT_EQ(rt::runSim(o, out, err), 0) << err.str();
