@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <set>
 
 #include "game/flow/level_select.h"
 #include "harness.h"
@@ -248,6 +250,36 @@ TEST(LevelSolutions, AScriptThatBreaksItsHeaderIsCaught) {
     write(R"({"expect": {"seconds": 8, "outcome": "loss", "lives": "2"}, "faults": [{"contains": "Nowhere", "why": "no such button"}]})");
     const auto problems = judge(level1, play(level1, script), false);
     EXPECT_TRUE(problems.empty()) << joined(problems);
+}
+
+}  // namespace
+
+namespace {
+
+// `quads shot --all`: every scene of the plan at its start, a level at four moments of its solution.
+TEST(ShotAll, EverySceneAtItsStartAndEveryLevelAlongItsSolution) {
+    const std::string dir = test::tempDir() + "shots";
+    int code = 0;
+    const std::string out = test::runCommand(
+        "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy timeout 300 " QUADS_APP " shot --all " + dir + " --size 160x90 2>&1",
+        code);
+    ASSERT_EQ(code, 0) << out;
+    std::set<std::string> made;
+    for (auto& e : fs::directory_iterator(dir)) made.insert(e.path().filename().string());
+    size_t expected = 0;
+    for (auto& [index, file] : rt::loadSettings(kLevelsDir + "/project.json", nullptr).scenes) {
+        char prefix[16];
+        std::snprintf(prefix, sizeof prefix, "%02d-", index);
+        const std::string stem = prefix + fs::path(file).stem().string();
+        EXPECT_TRUE(made.count(stem + "-start.png")) << stem << out;
+        ++expected;
+        if (rel::recordedScripts(kLevelsDir, file).solution.empty()) continue;
+        const auto moments = std::count_if(made.begin(), made.end(), [&](const std::string& f) { return f.rfind(stem + "-t", 0) == 0; });
+        EXPECT_EQ(moments, 4) << stem << out;
+        expected += 4;
+    }
+    EXPECT_EQ(made.size(), expected) << out;
+    EXPECT_TRUE(made.count("04-level1-t16.50.png")) << "the last moment is the solution's end";
 }
 
 }  // namespace
