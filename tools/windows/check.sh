@@ -24,7 +24,10 @@ rm -rf "$OUT"; mkdir -p "$OUT"
 fails=0
 
 # Every level whose solution is recorded: played to its end on both builds.
-for sol in levels/solutions/level*.json; do
+shopt -s nullglob
+solutions=(levels/solutions/level*.json)
+[ ${#solutions[@]} -gt 0 ] || { echo "windows-check: no recorded solutions in levels/solutions/" >&2; exit 1; }
+for sol in "${solutions[@]}"; do
   case "$sol" in *.fail-*) continue ;; esac
   stem="$(basename "$sol" .json)"
   scene="$(python3 -c "import json,sys; p=json.load(open('levels/project.json'))['scenes']; print(next(k for k,v in p.items() if v=='$stem.json'))")"
