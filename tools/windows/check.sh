@@ -51,7 +51,8 @@ done
 # A frame of level 1, drawn by both builds.
 win shot 4 --at 3 --out "$OUT/level1.windows.png" --size 640x360 >/dev/null
 "$LINUX" shot 4 --at 3 --out "$OUT/level1.linux.png" --size 640x360
-diff="$(/usr/bin/compare -metric RMSE "$OUT/level1.windows.png" "$OUT/level1.linux.png" null: 2>&1 | sed -n 's/.*(\(.*\)).*/\1/p')"
+# compare exits 1 when the pictures differ at all; its measure is what counts.
+diff="$({ /usr/bin/compare -metric RMSE "$OUT/level1.windows.png" "$OUT/level1.linux.png" null: 2>&1 || true; } | sed -n 's/.*(\(.*\)).*/\1/p')"
 size_w="$(/usr/bin/identify -format '%wx%h' "$OUT/level1.windows.png")"
 echo "windows-check: level 1 frame $size_w, RMSE against Linux $diff"
 python3 -c "import sys; sys.exit(0 if '$size_w' == '640x360' and float('${diff:-1}') < 0.05 else 1)" ||
