@@ -120,6 +120,15 @@ TEST(LevelKit, ATemplateParameterFansOneValueOut) {
     EXPECT_EQ(field(g, "Floor", "BoxCollider", "size"), json::array({6, 4}));
     EXPECT_EQ(field(g, "Floor", "Sprite", "size"), json::array({6, 4}));
     EXPECT_EQ(field(g, "Floor", "Sprite", "color"), json::array({0.3569, 0.549, 0.2275, 1})) << "the template's own";
+
+    // A template built on it passes the size on and adds a parameter of its own.
+    test::Game w(test::writeFile("kit2.json", R"({"objects": [{"name": "W", "template": ")" QUADS_SOURCE_DIR
+                                              R"(/tests/scenes/kit-wall.json", "size": [1, 14], "tint": "#ff0000"}]})"));
+    ASSERT_TRUE(w.loaded);
+    EXPECT_EQ(field(w, "W", "BoxCollider", "size"), json::array({1, 14}));
+    EXPECT_EQ(field(w, "W", "Sprite", "color"), json::array({1, 0, 0, 1}));
+    EXPECT_FALSE(check(R"({"objects": [{"name": "W", "template": ")" QUADS_SOURCE_DIR
+                       R"(/tests/scenes/kit-wall.json"}]})").empty()) << "its users must still give the size";
 }
 
 TEST(LevelKit, TheFormatterIsStableAndKeepsWhatFitsOnOneLine) {

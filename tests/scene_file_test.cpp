@@ -71,11 +71,13 @@ TEST(SceneFiles, TemplatesTakeOverridesAndSharedFieldsFillWhatIsUnset) {
 }
 
 TEST(SceneFiles, EveryShippedFileChecksCleanAsWhatItIs) {
-    // Scenes, templates, shared-field blocks and the project settings alike.
+    // Scenes, templates, shared-field blocks and the project settings alike, strictly; the
+    // recorded solutions are timeline scripts.
     for (auto& entry : std::filesystem::recursive_directory_iterator(std::string(QUADS_SOURCE_DIR) + "/levels")) {
-        if (entry.path().extension() != ".json") continue;
+        if (entry.path().extension() != ".json" || entry.path().parent_path().filename() == "solutions") continue;
         rt::Engine engine;
         rt::SceneLoader loader(engine);
+        loader.strict = true;
         const auto errors = loader.check(entry.path().string());
         EXPECT_TRUE(errors.empty()) << entry.path().filename() << ": " << (errors.empty() ? "" : errors.front());
     }
