@@ -1,6 +1,9 @@
 // The level kit: a level extends the base level, its reference fields take their roles and
 // tags, templates take parameters, and the strict check and the formatter hold the files to it.
+#include <sstream>
+
 #include "harness.h"
+#include "runtime/runner.h"
 #include "runtime/scene_file.h"
 
 namespace {
@@ -146,6 +149,26 @@ TEST(LevelKit, TheFormatterIsStableAndKeepsWhatFitsOnOneLine) {
         EXPECT_LE(end - line, 120) << std::string(line, end);
         line = end == once.end() ? end : end + 1;
     }
+}
+
+TEST(LevelKit, TheFirstLevelOfTheDocsPlaysToItsDoorWithACleanLog) {
+    // docs/scene-format.md walks through this level and its solution.
+    rt::RunOptions o;
+    o.scene = std::string(QUADS_SOURCE_DIR) + "/tests/scenes/first-level.json";
+    o.script = std::string(QUADS_SOURCE_DIR) + "/tests/scripts/first_level.json";
+    o.seconds = 6;
+    std::ostringstream out, err;
+    ASSERT_EQ(rt::runSim(o, out, err), 0) << err.str();
+    const json end = json::parse(out.str().substr(0, out.str().find('\n')));
+    const json& objects = end["objects"];
+    EXPECT_TRUE(objects["Canvas/LvCompleted"]["shown"].get<bool>());
+    EXPECT_EQ(objects["Canvas/Currentlv/Lives"]["text"], "3");
+    for (const char* f : {"Fragment1", "Fragment2", "Fragment3"}) EXPECT_FALSE(objects[f]["shown"].get<bool>()) << f;
+    EXPECT_EQ(end["log"], json::array());
+    rt::Engine engine;
+    rt::SceneLoader loader(engine);
+    loader.strict = true;
+    EXPECT_EQ(loader.check(o.scene), std::vector<std::string>{});
 }
 
 }  // namespace
