@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,8 @@ namespace {
 
 const char* kUsage =
     "usage: quads [command] [options]\n"
-    "  play [SCENE]              open the window on the first scene of the plan (or SCENE); the default\n"
+    "  play [SCENE] [--script FILE]   open the window on the first scene of the plan (or SCENE); the\n"
+    "                            default; a timeline script plays its input at its game times\n"
     "  sim SCENE [options]       run a scene headless: SCENE is a build index or a scene file\n"
     "      --seconds S | --frames N   how long (default 10 seconds of game time)\n"
     "      --script FILE              timeline script of input events and dumps\n"
@@ -29,6 +31,9 @@ const char* kUsage =
     "      --dump-every S             also dump every S seconds\n"
     "  shot SCENE --at T --out FILE.png [--script FILE] [--size WxH] [--seed N]\n"
     "                            render the frame at game time T offscreen into a PNG\n"
+    "  shot --all DIR [--size WxH] [--seed N]\n"
+    "                            every scene of the plan at its start, and a level at moments of its\n"
+    "                            recorded solution (levels/solutions/), as PNGs in DIR\n"
     "  check [--strict] FILE...  validate scene files and print every problem; --strict also wants every\n"
     "                            reference given, defaulted or null, listed tags and unique referenced names\n"
     "  fmt [--check] [FILE...]   write scene files (default: every file in levels/) in the one style;\n"
@@ -100,9 +105,73 @@ int sim(int argc, char** argv) {
     return rt::runSim(o, std::cout, std::cerr);
 }
 
+// One picture of every scene of the plan at its start and, where the scene has a recorded
+// solution, at a quarter, half and three quarters of it and at its end: a level to review by eye.
+int shotAll(rt::sdl::ShotOptions o, const std::string& dir) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) {
+        std::cerr << "quads shot: cannot make " << dir << ": " << ec.message() << '\n';
+        return 1;
+    }
+    std::map<int, std::string> plan;
+    std::string levels;
+    {
+        rt::EngineOptions eo;
+        eo.levelsDir = o.levelsDir;
+        rt::Engine engine(eo);
+        plan = engine.settings().scenes;
+        levels = engine.options().levelsDir;
+    }
+    int failed = 0, written = 0;
+    for (auto& [index, file] : plan) {
+        char prefix[16];
+        std::snprintf(prefix, sizeof prefix, "%02d-", index);
+        const std::string stem = std::filesystem::path(file).stem().string();
+        const std::string base = (std::filesystem::path(dir) / (prefix + stem)).string();
+        std::vector<std::pair<double, std::string>> moments = {{0, base + "-start.png"}};
+        const std::string solution = levels + "/solutions/" + stem + ".json";
+        o.script.clear();
+        if (std::filesystem::exists(solution, ec)) {
+            std::vector<rt::TimelineEvent> events;
+            rt::json header;
+            std::string error;
+            const rt::json seconds = rt::readTimeline(solution, events, error, &header)
+                                         ? header.value("expect", rt::json::object()).value("seconds", rt::json())
+                                         : rt::json();
+            if (seconds.is_number() && seconds.get<double>() > 0) {
+                o.script = solution;
+                for (double part : {0.25, 0.5, 0.75, 1.0}) {
+                    char at[32];
+                    std::snprintf(at, sizeof at, "-t%05.2f.png", part * seconds.get<double>());
+                    moments.push_back({part * seconds.get<double>(), base + at});
+                }
+            } else {
+                std::cerr << "quads shot: " << (error.empty() ? solution + ": no \"expect\" with \"seconds\"" : error)
+                          << " (only the start of scene " << index << ")\n";
+            }
+        }
+        o.scene = std::to_string(index);
+        for (auto& [at, out] : moments) {
+            o.at = at;
+            o.out = out;
+            if (rt::sdl::shot(o, std::cerr) == 0) {
+                std::cout << out << '\n';
+                ++written;
+            } else {
+                ++failed;
+            }
+        }
+    }
+    std::cout << "quads shot: " << written << " picture(s) of " << plan.size() << " scene(s) in " << dir
+              << (failed ? ", " + std::to_string(failed) + " not made" : std::string()) << '\n';
+    return failed ? 1 : 0;
+}
+
 int shot(int argc, char** argv) {
     rt::sdl::ShotOptions o;
     bool haveAt = false;
+    std::string all;
     for (int i = 0; i < argc; ++i) {
         const std::string a = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -113,6 +182,8 @@ int shot(int argc, char** argv) {
             ++i;
         } else if (a == "--out" && hasValue) {
             o.out = argv[++i];
+        } else if (a == "--all" && hasValue) {
+            all = argv[++i];
         } else if (a == "--script" && hasValue) {
             o.script = argv[++i];
         } else if (a == "--seed" && hasValue && number(argv[i + 1], d) && d >= 0) {
@@ -129,6 +200,13 @@ int shot(int argc, char** argv) {
             std::cerr << "quads shot: one scene at a time\n";
             return 2;
         }
+    }
+    if (!all.empty()) {
+        if (!o.scene.empty() || !o.out.empty() || haveAt || !o.script.empty()) {
+            std::cerr << "quads shot: --all takes its scenes, times and scripts from the plan; give only DIR, --size and --seed\n";
+            return 2;
+        }
+        return shotAll(o, all);
     }
     if (o.scene.empty() || o.out.empty() || !haveAt) {
         std::cerr << "quads shot: needs SCENE, --at T and --out FILE.png\n" << kUsage;
@@ -215,7 +293,15 @@ int main(int argc, char** argv) {
     if (cmd == "shot") return shot(argc - 2, argv + 2);
     if (cmd == "play") {
         rt::sdl::PlayOptions o;
-        if (argc > 2) o.scene = argv[2];
+        for (int i = 2; i < argc; ++i) {
+            const std::string a = argv[i];
+            if (a == "--script" && i + 1 < argc) o.script = argv[++i];
+            else if (a.rfind("--", 0) != 0 && o.scene.empty()) o.scene = a;
+            else {
+                std::cerr << "quads play: unknown option '" << a << "'\n" << kUsage;
+                return 2;
+            }
+        }
         return rt::sdl::play(o, std::cout, std::cerr);
     }
     std::cerr << "quads: unknown command '" << cmd << "'\n" << kUsage;

@@ -71,10 +71,16 @@ TEST(SceneFiles, TemplatesTakeOverridesAndSharedFieldsFillWhatIsUnset) {
 }
 
 TEST(SceneFiles, EveryShippedFileChecksCleanAsWhatItIs) {
-    // Scenes, templates, shared-field blocks and the project settings alike, strictly; the
-    // recorded solutions are timeline scripts.
+    // Scenes, templates, shared-field blocks and the project settings alike, strictly.
     for (auto& entry : std::filesystem::recursive_directory_iterator(std::string(QUADS_SOURCE_DIR) + "/levels")) {
-        if (entry.path().extension() != ".json" || entry.path().parent_path().filename() == "solutions") continue;
+        if (entry.path().extension() != ".json") continue;
+        if (entry.path().parent_path().filename() == "solutions") {
+            // Recorded solutions are timeline scripts, read as the runner reads them.
+            std::vector<rt::TimelineEvent> events;
+            std::string error;
+            EXPECT_TRUE(rt::readTimeline(entry.path().string(), events, error)) << error;
+            continue;
+        }
         rt::Engine engine;
         rt::SceneLoader loader(engine);
         loader.strict = true;
