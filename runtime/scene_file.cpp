@@ -440,10 +440,12 @@ public:
                                   (p.role.empty() ? "" : " (its default, the role '" + p.role + "')"));
                 continue;
             }
-            if (strict && outside && p.tag.empty()) {
+            // A default must find one object; under the strict check, so must every path.
+            if ((strict || !p.role.empty()) && outside && p.tag.empty()) {
                 const size_t same = samePath(target->path());
                 if (same > 1)
-                    errors_.push_back(place + std::to_string(same) + " objects are named '" + p.path + "'");
+                    errors_.push_back(place + std::to_string(same) + " objects are named '" + p.path + "'" +
+                                      (p.role.empty() ? "" : " (its default, the role '" + p.role + "')"));
             }
             Tracked* t = p.pick(*target);
             if (!t) {
