@@ -235,12 +235,14 @@ int check(int argc, char** argv) {
     return problems ? 1 : 0;
 }
 
-// Every JSON file under levels/, in a stable order.
+// Every scene file under levels/, in a stable order.
 std::vector<std::string> levelFiles() {
     std::vector<std::string> files;
     std::error_code ec;
     for (auto& e : std::filesystem::recursive_directory_iterator("levels", ec))
-        if (e.is_regular_file() && e.path().extension() == ".json") files.push_back(e.path().string());
+        // The recorded solutions are timeline scripts, not scene files.
+        if (e.is_regular_file() && e.path().extension() == ".json" && e.path().string().find("/solutions/") == std::string::npos)
+            files.push_back(e.path().string());
     std::sort(files.begin(), files.end());
     return files;
 }

@@ -246,15 +246,16 @@ json* componentEntry(json& o, const std::string& type, bool make) {
 
 // Writes each parameter the instance gives into every place the template fans it out to, and
 // takes the parameter keys off the instance. A parameter whose places the template leaves
-// empty must be given.
-void applyParams(json& base, json& instance, std::vector<std::string>& errors, const std::string& where,
-                 const std::string& tplName) {
-    if (!base.contains("params")) return;
+// empty must be given, unless the instance is itself a template: then it passes the parameter on.
+json applyParams(json& base, json& instance, std::vector<std::string>& errors, const std::string& where,
+                 const std::string& tplName, bool passOn) {
+    json passed = json::object();
+    if (!base.contains("params")) return passed;
     const json params = base["params"];
     base.erase("params");
     if (!params.is_object()) {
         errors.push_back(where + ": template '" + tplName + "': \"params\" must map names to lists of places");
-        return;
+        return passed;
     }
     for (auto& [name, targets] : params.items()) {
         const bool given = instance.contains(name);
@@ -282,9 +283,11 @@ void applyParams(json& base, json& instance, std::vector<std::string>& errors, c
                 missing = missing || !c || !c->contains(pt.field);
             }
         }
-        if (missing) errors.push_back(where + ": template '" + tplName + "': parameter '" + name + "' is missing");
+        if (missing && passOn) passed[name] = targets;
+        else if (missing) errors.push_back(where + ": template '" + tplName + "': parameter '" + name + "' is missing");
         instance.erase(name);
     }
+    return passed;
 }
 
 }  // namespace
@@ -297,7 +300,12 @@ public:
         : loader_(loader), scene_(scene), file_(std::move(file)), errors_(errors) {}
 
     // Applies templates all the way down.
+    // Set for the root object of a template file, whose parameters pass on to its own users.
+    bool templateRoot = false;
+
     json expand(const json& raw, const std::string& where) {
+        const bool root = templateRoot;
+        templateRoot = false;
         json o = normalise(raw);
         if (!o.is_object()) return o;
         if (o.contains("template")) {
@@ -312,8 +320,10 @@ public:
                     json base = tpl->data;
                     const std::string place = o.contains("name") && o["name"].is_string()
                                                   ? where + ": object '" + o["name"].get<std::string>() + "'" : where;
-                    applyParams(base, o, errors_, place, name);
+                    const json passed = applyParams(base, o, errors_, place, name, root);
                     mergeInto(base, o, errors_, where);
+                    for (auto& [k, v] : passed.items())
+                        if (!base.contains("params") || !base["params"].contains(k)) base["params"][k] = v;
                     base["$instance"] = true;
                     o = base;
                 }
@@ -430,10 +440,12 @@ public:
                                   (p.role.empty() ? "" : " (its default, the role '" + p.role + "')"));
                 continue;
             }
-            if (strict && outside && p.tag.empty()) {
+            // A default must find one object; under the strict check, so must every path.
+            if ((strict || !p.role.empty()) && outside && p.tag.empty()) {
                 const size_t same = samePath(target->path());
                 if (same > 1)
-                    errors_.push_back(place + std::to_string(same) + " objects are named '" + p.path + "'");
+                    errors_.push_back(place + std::to_string(same) + " objects are named '" + p.path + "'" +
+                                      (p.role.empty() ? "" : " (its default, the role '" + p.role + "')"));
             }
             Tracked* t = p.pick(*target);
             if (!t) {
@@ -677,6 +689,7 @@ std::shared_ptr<const ObjectTemplate> SceneLoader::templateFile(const std::strin
     const size_t before = errors.size();
     Scene scratch(engine_, file, -1);
     Builder b(*this, scratch, file, errors);
+    b.templateRoot = true;
     json expanded = b.expand(data, file);
     templateStack_.pop_back();
     if (errors.size() != before) {

@@ -1,6 +1,7 @@
 #pragma once
 // The controllers' stage (tests/scenes/ctl_quads.json) with a member of the controller family on
-// the red quad, its fields filled from the stage by name; extra objects and field values on top.
+// the red quad, its fields taken from the stage's roles or filled by name; extra objects and field
+// values on top.
 #include <fstream>
 #include <map>
 #include <string>
@@ -26,7 +27,7 @@ inline const std::vector<Member>& members() {
     static const std::vector<Member> all{
         {"Swap2Button", {"Red", "Violet"}, {"Red", "Violet"}},
         {"Swap2ButtonLv4", {"Red", "Violet"}, {"Red", "Violet"}, "Rig3"},
-        {"Swap2ButtonLv5", {"Red", "Violet"}, {"Red", "Violet"}},
+        {"Swap2ButtonLv5", {"Red", "Orange"}, {"Red", "Violet"}},  // the violet fields drive the orange quad
         {"SwapPalyers", {"Red", "Violet"}, {"Swap"}},
         {"Swap3ButtonLv6", {"Red", "Violet", "Orange"}, {"Red", "Violet", "Orange"}, "Rig6"},
         {"Swap3ButtonLv8", {"Red", "Blue", "Orange"}, {"Red", "Violet", "Orange"}, "Rig6"},
@@ -48,27 +49,17 @@ inline const Member& member(const std::string& type) {
 inline json controllerJson(const Member& m, const json& extra) {
     const rt::TypeInfo* info = rt::Registry::get().find(m.type);
     json c = {{"type", m.type}};
+    // The quads, their ground checks and animators, the HUD, the swap control and the narration
+    // come from the stage's roles; the rest by name.
     const std::map<std::string, std::string> byName{
-        {"pause", "Canvas/pause"}, {"pausebuton", "Canvas/Currentlv/pausebuton"},
-        {"collectible1", "Canvas/Currentlv/collectible1"}, {"collectible2", "Canvas/Currentlv/collectible2"},
-        {"collectible3", "Canvas/Currentlv/collectible3"}, {"right", "Canvas/Currentlv/right"},
-        {"left", "Canvas/Currentlv/left"}, {"j", "Canvas/Currentlv/j"}, {"grey", "Grey"}, {"Door", "Door"},
-        {"D", "D"}, {"c1", "CamPlay"}, {"c2", "CamRescue"}, {"swapbutton", "UI/swap"}, {"peffect", "PEffect"},
+        {"grey", "Grey"}, {"Door", "Door"}, {"D", "D"}, {"c1", "CamPlay"}, {"c2", "CamRescue"}, {"peffect", "PEffect"},
         {"effect", "tests/scenes/loss-effect.json"}, {"swapanim", "SwapHint"}, {"anim1", "SwapHint"},
-        {"swapstate", "SwapState"}, {"a", "Red"}, {"DialogCanvas", "DialogCanvas"}, {"film", "Film"},
-        {"orangecolor", "OrangeColor"}, {"bluecolor", "BlueColor"}, {"Pointer", "Pointer"}};
-    const char* anims[] = {"anim", "anim2", "anim3", "anim4"};
-    size_t body = 0, check = 0;
+        {"film", "Film"}, {"orangecolor", "OrangeColor"}, {"bluecolor", "BlueColor"}, {"Pointer", "Pointer"}};
     for (const rt::FieldInfo& f : info->fields) {
         const std::string& n = f.name;
         if (auto it = byName.find(n); it != byName.end()) c[n] = it->second;
-        if (body < m.quads.size() && f.isReference) c[n] = m.quads[body++];
-        else if (n.rfind("groundcheck", 0) == 0 || n == "grouncheck2") c[n] = m.quads[check++] + "/GroundCheck";
         else if (n.rfind("whatisground", 0) == 0) c[n] = json::array({"Ground"});
-        else if (n.rfind("dialoglv", 0) == 0) c[n] = "Narrator";
         else if (n == "cm") c[n] = m.rig;
-        for (size_t k = 0; k < m.quads.size(); ++k)
-            if (n == anims[k]) c[n] = m.quads[k];
     }
     // Markers: the fields after the rescue band or the smoothing, named …pointer…, and `vp`.
     size_t marker = 0;

@@ -1,6 +1,9 @@
 // The level kit: a level extends the base level, its reference fields take their roles and
 // tags, templates take parameters, and the strict check and the formatter hold the files to it.
+#include <sstream>
+
 #include "harness.h"
+#include "runtime/runner.h"
 #include "runtime/scene_file.h"
 
 namespace {
@@ -69,6 +72,10 @@ TEST(LevelKit, ADefaultThatFindsNoneOrSeveralIsAnErrorNamingTheField) {
          R"({"extends": "templates/level.json", "roles": {"VioletPlayer": null}, "objects": [{"template": "templates/red.json"},
              {"template": "templates/red.json", "name": "Red2"}, )" + spikes + "]}",
          "Spikes.redplayer: its default, the one object tagged 'RedPlayer', 2 objects have that tag"},
+        {"a role that names two objects",
+         R"({"roles": {"lives": "Lives"}, "objects": [{"name": "Lives"}, {"name": "Lives"},
+             {"name": "T", "components": [{"type": "Enemy"}]}]})",
+         "object 'T': Enemy.t: 2 objects are named 'Lives' (its default, the role 'lives')"},
         {"a role that names no object",
          R"({"roles": {"lives": "Canvas/Lives"}, "objects": [{"name": "T", "components": [{"type": "Enemy"}]}]})",
          "object 'T': Enemy.t: no object 'Canvas/Lives' (its default, the role 'lives')"},
@@ -120,6 +127,15 @@ TEST(LevelKit, ATemplateParameterFansOneValueOut) {
     EXPECT_EQ(field(g, "Floor", "BoxCollider", "size"), json::array({6, 4}));
     EXPECT_EQ(field(g, "Floor", "Sprite", "size"), json::array({6, 4}));
     EXPECT_EQ(field(g, "Floor", "Sprite", "color"), json::array({0.3569, 0.549, 0.2275, 1})) << "the template's own";
+
+    // A template built on it passes the size on and adds a parameter of its own.
+    test::Game w(test::writeFile("kit2.json", R"({"objects": [{"name": "W", "template": ")" QUADS_SOURCE_DIR
+                                              R"(/tests/scenes/kit-wall.json", "size": [1, 14], "tint": "#ff0000"}]})"));
+    ASSERT_TRUE(w.loaded);
+    EXPECT_EQ(field(w, "W", "BoxCollider", "size"), json::array({1, 14}));
+    EXPECT_EQ(field(w, "W", "Sprite", "color"), json::array({1, 0, 0, 1}));
+    EXPECT_FALSE(check(R"({"objects": [{"name": "W", "template": ")" QUADS_SOURCE_DIR
+                       R"(/tests/scenes/kit-wall.json"}]})").empty()) << "its users must still give the size";
 }
 
 TEST(LevelKit, TheFormatterIsStableAndKeepsWhatFitsOnOneLine) {
@@ -137,6 +153,26 @@ TEST(LevelKit, TheFormatterIsStableAndKeepsWhatFitsOnOneLine) {
         EXPECT_LE(end - line, 120) << std::string(line, end);
         line = end == once.end() ? end : end + 1;
     }
+}
+
+TEST(LevelKit, TheFirstLevelOfTheDocsPlaysToItsDoorWithACleanLog) {
+    // docs/scene-format.md walks through this level and its solution.
+    rt::RunOptions o;
+    o.scene = std::string(QUADS_SOURCE_DIR) + "/tests/scenes/first-level.json";
+    o.script = std::string(QUADS_SOURCE_DIR) + "/tests/scripts/first_level.json";
+    o.seconds = 6;
+    std::ostringstream out, err;
+    ASSERT_EQ(rt::runSim(o, out, err), 0) << err.str();
+    const json end = json::parse(out.str().substr(0, out.str().find('\n')));
+    const json& objects = end["objects"];
+    EXPECT_TRUE(objects["Canvas/LvCompleted"]["shown"].get<bool>());
+    EXPECT_EQ(objects["Canvas/Currentlv/Lives"]["text"], "3");
+    for (const char* f : {"Fragment1", "Fragment2", "Fragment3"}) EXPECT_FALSE(objects[f]["shown"].get<bool>()) << f;
+    EXPECT_EQ(end["log"], json::array());
+    rt::Engine engine;
+    rt::SceneLoader loader(engine);
+    loader.strict = true;
+    EXPECT_EQ(loader.check(o.scene), std::vector<std::string>{});
 }
 
 }  // namespace

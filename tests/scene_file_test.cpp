@@ -71,7 +71,7 @@ TEST(SceneFiles, TemplatesTakeOverridesAndSharedFieldsFillWhatIsUnset) {
 }
 
 TEST(SceneFiles, EveryShippedFileChecksCleanAsWhatItIs) {
-    // Scenes, templates, shared-field blocks and the project settings alike.
+    // Scenes, templates, shared-field blocks and the project settings alike, strictly.
     for (auto& entry : std::filesystem::recursive_directory_iterator(std::string(QUADS_SOURCE_DIR) + "/levels")) {
         if (entry.path().extension() != ".json") continue;
         if (entry.path().parent_path().filename() == "solutions") {
@@ -83,6 +83,7 @@ TEST(SceneFiles, EveryShippedFileChecksCleanAsWhatItIs) {
         }
         rt::Engine engine;
         rt::SceneLoader loader(engine);
+        loader.strict = true;
         const auto errors = loader.check(entry.path().string());
         EXPECT_TRUE(errors.empty()) << entry.path().filename() << ": " << (errors.empty() ? "" : errors.front());
     }

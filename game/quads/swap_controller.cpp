@@ -53,6 +53,7 @@ const std::vector<const char*> kSpikesEnemy{"Spikes", "Enemy"};
 SwapRow two(const char* doc) {
     SwapRow r;
     r.doc = doc;
+    r.roles = {"red", "violet"};
     r.quads = {kRed2, kViolet2};
     r.probes = kTwoProbes;
     r.masks = 3;
@@ -85,6 +86,7 @@ SwapRow swap2ButtonLv4() {
 
 SwapRow swap2ButtonLv5() {
     SwapRow r = two("Level 5's two-quad controller (red and orange): the freed quad appears in an effect where the orange quad stands.");
+    r.roles = {"red", "orange"};
     r.quads = {kRed2, orangeAsViolet()};
     r.dialogField = "dialoglv5";
     r.layout = join(kTwoLayoutHead, {S::Sound, S::Audio, S::Anims, S::Canvas, S::Dialog, S::Hud, S::Peffect, S::SwapStateField});
@@ -97,6 +99,7 @@ SwapRow swap2ButtonLv5() {
 SwapRow swapPalyers() {
     SwapRow r;
     r.doc = "Plain two-quad controller: one handler toggles red and violet; no sound, no pause; Escape leaves for the main menu.";
+    r.roles = {"red", "violet"};
     r.quads = {{"redplayer", "speed", "jumpspeed1", "radius", "groundcheck1", nullptr, "redpointer", nullptr, nullptr,
                 nullptr, 9, 0.01f, 0},
                {"violetplayer", "speed2", "jumpspeed2", "radius2", "grouncheck2", nullptr, "violetpointer", nullptr,
@@ -123,6 +126,7 @@ const std::vector<Section> kThreeHead{S::Bodies, S::Speeds, S::Jumps, S::Masks, 
 SwapRow swap3ButtonLv6() {
     SwapRow r;
     r.doc = "Three-quad controller (red, violet, orange) with the pause toggle and the rescue.";
+    r.roles = {"red", "violet", "orange"};
     r.quads = {kRed2, kViolet2, kOrange3};
     r.probes = {{0, 1, 1}, {1, 1, 2}, {0, 2, 3}, {1, 3, 4}, {2, 1, 5}, {2, 2, 6}, {2, 3, 7}, {0, 4, 8}, {1, 4, 9}};
     r.masks = 4;
@@ -145,6 +149,7 @@ SwapRow swap3ButtonLv8() {
     blue.radius = "radiusblue";
     blue.index = "swapblue";
     blue.jumpFlag = "jumpblue";  // marker stays `violetpointer`, handler `Violet`
+    r.roles = {"red", "blue", "orange"};
     r.quads = {kRed2, blue, kOrange3};
     r.probes = {{0, 1, 1}, {1, 1, 2}, {0, 2, 3}, {1, 3, 4}, {2, 1, 5},
                 {2, 2, 6}, {2, 3, 7}, {0, 4, 8}, {1, 4, 9}, {1, 5, 10}};
@@ -164,6 +169,7 @@ SwapRow swap3ButtonLv8() {
 SwapRow swap3Plain(const char* doc, Selection selection, Riding riding) {
     SwapRow r;
     r.doc = doc;
+    r.roles = {"red", "orange", "blue"};
     r.quads = {{"redplayer", "speedred", "jumpspeedred", "radiusred", "groundcheck1", "swapred", "redpointer", nullptr,
                 nullptr, "Red", 5.5f, 0.01f, 0},
                {"orangeplayer", "speedorange", "jumpspeedorange", "radiusorange", "groundcheck2", "swaporange",
@@ -185,6 +191,7 @@ SwapRow swap3Plain(const char* doc, Selection selection, Riding riding) {
 SwapRow swap4button() {
     SwapRow r;
     r.doc = "Four-quad controller (red, blue, orange, violet) with the rescue, riding and the film's release.";
+    r.roles = {"red", "blue", "orange", "violet"};
     r.quads = {kRed2,
                {"blueplayer", "speedblue", "jumpspeedblue", "radiusblue", "groundcheck2", "swapblue", "violetpointer",
                 "anim2", "jumpblue", "Blue", 6.5f, 0.2f, 1},
@@ -210,6 +217,7 @@ SwapRow swap4button() {
 SwapRow swap4ButtonLv15() {
     SwapRow r = swap4button();
     r.doc = "Level 15's controller (red, two violets, orange); the second violet quad is held only while it is selected itself.";
+    r.roles = {"red", "violet", "orange", "violet2"};
     r.quads = {kRed2,
                {"violetplayer1", "speedviolet1", "jumpspeedviolet1", "radiusviolet1", "groundcheck2", "swapviolet1",
                 "violetpointer1", "anim2", "jumpviolet", "Violet1", 6.5f, 0.2f, 1},

@@ -62,6 +62,7 @@ enum class Section {
 struct SwapRow {
     const char* doc;
     std::vector<QuadRow> quads;
+    std::vector<const char*> roles;  // the quads' roles in slot order: what their fields default to
     std::vector<ProbeRow> probes;  // in the order of their results
     int masks;
     std::vector<Section> layout;

@@ -28,10 +28,14 @@ void SwapController::declareFields(rt::Declare<C>& d, const SwapRow& row) {
     void (S::*selects[])() = {&S::select<0>, &S::select<1>, &S::select<2>, &S::select<3>};
 
     const size_t n = row.quads.size();
+    // A quad's fields default to its role (its body, animator), or to a path below it.
+    auto quad = [&row](size_t i, const char* below = "") {
+        return i < row.roles.size() ? rt::FieldDefault{std::string(row.roles[i]) + below, ""} : rt::FieldDefault{};
+    };
     for (Section s : row.layout) {
         switch (s) {
         case Section::Bodies:
-            for (size_t i = 0; i < n; ++i) d.field(row.quads[i].body, bodies[i], "a quad's body");
+            for (size_t i = 0; i < n; ++i) d.field(row.quads[i].body, bodies[i], "a quad's body", quad(i));
             break;
         case Section::Speeds:
             for (size_t i = 0; i < n; ++i)
@@ -52,7 +56,7 @@ void SwapController::declareFields(rt::Declare<C>& d, const SwapRow& row) {
             break;
         case Section::Checks:
             for (size_t i = 0; i < n; ++i)
-                d.field(row.quads[i].groundcheck, checks[i], "ground-check point at the quad's foot");
+                d.field(row.quads[i].groundcheck, checks[i], "ground-check point at the quad's foot", quad(i, "/GroundCheck"));
             break;
         case Section::Probes:
             for (size_t r = 0; r < row.probes.size(); ++r) {
@@ -108,7 +112,8 @@ void SwapController::declareFields(rt::Declare<C>& d, const SwapRow& row) {
                 .field("maxy", &S::maxy, "height band of the rescue: high end");
             break;
         case Section::Markers:
-            for (size_t i = 0; i < n; ++i) d.field(row.quads[i].marker, pointers[i], "selection marker over a quad");
+            for (size_t i = 0; i < n; ++i)
+                d.field(row.quads[i].marker, pointers[i], "selection marker over a quad", rt::role(row.quads[i].marker));
             break;
         case Section::Anchors:
             for (size_t i = 0; i < n && i < 3; ++i)
@@ -122,7 +127,7 @@ void SwapController::declareFields(rt::Declare<C>& d, const SwapRow& row) {
             d.field("c1", &S::c1, "play camera").field("c2", &S::c2, "rescue camera");
             break;
         case Section::SwapButton:
-            d.field("swapbutton", &S::swapbutton, "the swap control, revealed by the rescue");
+            d.field("swapbutton", &S::swapbutton, "the swap control, revealed by the rescue", rt::role("swap"));
             break;
         case Section::Rig:
             if constexpr (!std::is_same_v<typename C::RigType, NoRig>)
@@ -132,28 +137,28 @@ void SwapController::declareFields(rt::Declare<C>& d, const SwapRow& row) {
             d.field("fileid", &S::fileid, "id of jumpred.wav in the sound pool");
             break;
         case Section::Audio:
-            d.field("a", &S::a, "played when the red quad touches a collectible");
+            d.field("a", &S::a, "played when the red quad touches a collectible", rt::role("red"));
             break;
         case Section::Anims:
             for (size_t i = 0; i < n; ++i)
-                if (row.quads[i].anim) d.field(row.quads[i].anim, anims[i], "a quad's animation");
+                if (row.quads[i].anim) d.field(row.quads[i].anim, anims[i], "a quad's animation", quad(i));
             break;
         case Section::Canvas:
-            d.field("DialogCanvas", &S::DialogCanvas, "the narration canvas");
+            d.field("DialogCanvas", &S::DialogCanvas, "the narration canvas", rt::role("narration"));
             break;
         case Section::Dialog:
             if constexpr (!std::is_same_v<typename C::DialogType, NoDialog>)
-                d.field(row.dialogField, &C::dialog, "the level's narration");
+                d.field(row.dialogField, &C::dialog, "the level's narration", rt::role("narrator"));
             break;
         case Section::Hud:
-            d.field("pause", &S::pause, "the pause menu")
-                .field("pausebuton", &S::pausebuton)
-                .field("collectible1", &S::collectible1)
-                .field("collectible2", &S::collectible2)
-                .field("collectible3", &S::collectible3)
-                .field("right", &S::right)
-                .field("left", &S::left)
-                .field("j", &S::j);
+            d.field("pause", &S::pause, "the pause menu", rt::role("pause"))
+                .field("pausebuton", &S::pausebuton, "", rt::role("pausebuton"))
+                .field("collectible1", &S::collectible1, "", rt::role("collectible1"))
+                .field("collectible2", &S::collectible2, "", rt::role("collectible2"))
+                .field("collectible3", &S::collectible3, "", rt::role("collectible3"))
+                .field("right", &S::right, "", rt::role("right"))
+                .field("left", &S::left, "", rt::role("left"))
+                .field("j", &S::j, "", rt::role("j"));
             break;
         case Section::Hint:
             d.field("anim1", &S::hintanim, "the swap hint's animation")
@@ -163,7 +168,7 @@ void SwapController::declareFields(rt::Declare<C>& d, const SwapRow& row) {
             d.field("peffect", &S::peffect, "the effect around the captive");
             break;
         case Section::SwapStateField:
-            d.field("swapstate", &S::swapstate, "keeps the swap control around pause");
+            d.field("swapstate", &S::swapstate, "keeps the swap control around pause", rt::role("swapstate"));
             break;
         case Section::Film:
             d.field("film", &S::film, "the level's colour film")
