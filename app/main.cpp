@@ -1,9 +1,11 @@
 // quads: the game's one command line. `play` opens the window, `sim` plays a scene headless,
-// `shot` renders one frame to a PNG, `check` validates scene files, `schema` prints the
-// components' JSON Schema.
+// `shot` renders one frame to a PNG, `check` validates scene files, `fmt` writes them in one
+// style, `schema` prints the components' JSON Schema.
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <string>
@@ -32,7 +34,10 @@ const char* kUsage =
     "  shot --all DIR [--size WxH] [--seed N]\n"
     "                            every scene of the plan at its start, and a level at moments of its\n"
     "                            recorded solution (levels/solutions/), as PNGs in DIR\n"
-    "  check FILE...             validate scene files and print every problem\n"
+    "  check [--strict] FILE...  validate scene files and print every problem; --strict also wants every\n"
+    "                            reference given, defaulted or null, listed tags and unique referenced names\n"
+    "  fmt [--check] [FILE...]   write scene files (default: every file in levels/) in the one style;\n"
+    "                            --check only lists the files that are not\n"
     "  schema                    print the JSON Schema of every component\n";
 
 bool number(const char* s, double& out) {
@@ -211,6 +216,8 @@ int shot(int argc, char** argv) {
 }
 
 int check(int argc, char** argv) {
+    const bool strict = argc > 0 && !std::strcmp(argv[0], "--strict");
+    if (strict) --argc, ++argv;
     if (argc == 0) {
         std::cerr << "quads check: which files?\n";
         return 2;
@@ -219,12 +226,50 @@ int check(int argc, char** argv) {
     int problems = 0;
     for (int i = 0; i < argc; ++i) {
         rt::SceneLoader loader(engine);
+        loader.strict = strict;
         auto errors = loader.check(argv[i]);
         for (auto& e : errors) std::cout << e << '\n';
         problems += static_cast<int>(errors.size());
         if (errors.empty()) std::cout << argv[i] << ": ok\n";
     }
     return problems ? 1 : 0;
+}
+
+// Every JSON file under levels/, in a stable order.
+std::vector<std::string> levelFiles() {
+    std::vector<std::string> files;
+    std::error_code ec;
+    for (auto& e : std::filesystem::recursive_directory_iterator("levels", ec))
+        if (e.is_regular_file() && e.path().extension() == ".json") files.push_back(e.path().string());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+int fmt(int argc, char** argv) {
+    const bool onlyCheck = argc > 0 && !std::strcmp(argv[0], "--check");
+    if (onlyCheck) --argc, ++argv;
+    std::vector<std::string> files(argv, argv + argc);
+    if (files.empty()) files = levelFiles();
+    int bad = 0;
+    for (auto& f : files) {
+        std::string text, err;
+        rt::json data;
+        if (!rt::readTextFile(f, text, err) || !rt::parseJsonText(text, f, data, err)) {
+            std::cerr << err << '\n';
+            ++bad;
+            continue;
+        }
+        const std::string styled = rt::styledJson(data);
+        if (styled == text) continue;
+        if (onlyCheck) {
+            std::cout << f << ": not in the style of ./quads fmt\n";
+            ++bad;
+        } else if (!(std::ofstream(f, std::ios::binary) << styled)) {
+            std::cerr << f << ": cannot be written\n";
+            ++bad;
+        }
+    }
+    return bad ? 1 : 0;
 }
 
 }  // namespace
@@ -238,6 +283,7 @@ int main(int argc, char** argv) {
     const std::string cmd = argc < 2 ? "play" : argv[1];
     if (cmd == "sim") return sim(argc - 2, argv + 2);
     if (cmd == "check") return check(argc - 2, argv + 2);
+    if (cmd == "fmt") return fmt(argc - 2, argv + 2);
     if (cmd == "schema") {
         std::cout << rt::componentSchema().dump(2) << '\n';
         return 0;
