@@ -23,7 +23,7 @@ const char* kUsage =
     "  play [SCENE] [--script FILE]   open the window on the first scene of the plan (or SCENE); the\n"
     "                            default; a timeline script plays its input at its game times\n"
     "  sim SCENE [options]       run a scene headless: SCENE is a build index or a scene file\n"
-    "      --seconds S | --frames N   how long (default 10 seconds of game time)\n"
+    "      --seconds S | --frames N   how long (default: the script header's seconds, or 10 of game time)\n"
     "      --script FILE              timeline script of input events and dumps\n"
     "      --prefs FILE               preferences file (default: empty, in memory)\n"
     "      --seed N                   random seed (default 1)\n"

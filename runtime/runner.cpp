@@ -407,13 +407,18 @@ json dumpState(Engine& engine) {
 
 int runSim(const RunOptions& options, std::ostream& out, std::ostream& err) {
     std::vector<TimelineEvent> events;
+    json header = json::object();
     if (!options.script.empty()) {
         std::string error;
-        if (!readTimeline(options.script, events, error)) {
+        if (!readTimeline(options.script, events, error, &header)) {
             err << error << '\n';
             return 2;
         }
     }
+    // With no length given, a script's header says how long it runs.
+    const json stated = header.value("expect", json::object()).value("seconds", json());
+    double seconds = options.seconds >= 0 ? options.seconds : 10;
+    if (options.seconds < 0 && stated.is_number() && stated.get<double>() >= 0) seconds = stated.get<double>();
     if (!(options.frameRate >= 1 && options.frameRate <= 1000)) {
         err << "frame rate must be between 1 and 1000\n";
         return 2;
@@ -439,7 +444,7 @@ int runSim(const RunOptions& options, std::ostream& out, std::ostream& err) {
     }
     const double dt = 1.0 / options.frameRate;
     int64_t frames = options.frames;
-    if (frames < 0) frames = static_cast<int64_t>(std::llround((options.seconds >= 0 ? options.seconds : 10) * options.frameRate));
+    if (frames < 0) frames = static_cast<int64_t>(std::llround(seconds * options.frameRate));
     TimelinePlayer player(engine, std::move(events));
     double nextDump = options.dumpEvery > 0 ? options.dumpEvery : -1;
     for (int64_t f = 0; f < frames && !engine.quitRequested(); ++f) {

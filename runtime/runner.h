@@ -32,7 +32,7 @@ bool readTimeline(const std::string& file, std::vector<TimelineEvent>& out, std:
 
 struct RunOptions {
     std::string scene;          // a build index or a scene file
-    double seconds = -1;        // how long to run (game time)
+    double seconds = -1;        // how long to run (game time); unset: the script header's, or 10
     int64_t frames = -1;        // or how many frames
     double frameRate = 60;
     std::string script;         // timeline script file, optional

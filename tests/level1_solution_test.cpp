@@ -8,16 +8,11 @@
 
 namespace {
 
-// Plays one of level 1's scripts in levels/solutions/ for as long as its header says.
+// Plays one of level 1's scripts in levels/solutions/, for as long as its header says.
 std::vector<rt::json> play(const std::string& script) {
     rt::RunOptions o;
     o.scene = "4";
     o.script = std::string(QUADS_SOURCE_DIR) + "/levels/solutions/" + script;
-    std::vector<rt::TimelineEvent> events;
-    rt::json header;
-    std::string error;
-    EXPECT_TRUE(rt::readTimeline(o.script, events, error, &header)) << error;
-    o.seconds = header["expect"]["seconds"].get<double>();
     std::ostringstream out, err;
     EXPECT_EQ(rt::runSim(o, out, err), 0) << err.str();
     std::vector<rt::json> dumps;
@@ -29,6 +24,7 @@ std::vector<rt::json> play(const std::string& script) {
 TEST(Level1, TheSolutionTakesEveryFragmentAndRedThroughTheDoorPastBothNarrationPoints) {
     const auto dumps = play("level1.json");
     ASSERT_FALSE(dumps.empty());
+    EXPECT_EQ(dumps.back()["time"], 16.5) << "the header's seconds";
     const auto& o = dumps.back()["objects"];
     EXPECT_FALSE(o["Canvas/Currentlv"]["shown"].get<bool>());
     EXPECT_FALSE(o["Red"]["shown"].get<bool>()) << "the door takes the quad in";

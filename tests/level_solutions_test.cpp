@@ -246,15 +246,16 @@ TEST(LevelSolutions, AScriptThatBreaksItsHeaderIsCaught) {
         const auto problems = judge(level1, play(level1, script), r.solution);
         EXPECT_NE(joined(problems).find(r.problem), std::string::npos) << r.header << joined(problems);
     }
+    // Level 1's own solution, judged as if it were the last level: it saves and stays.
+    const LevelScene asLast{kLastLevel, "level1.json", "level1"};
+    const auto last = joined(judge(asLast, play(asLast, kSolutionsDir + "/level1.json"), true));
+    EXPECT_NE(last.find("the last level should end by loading scene " + std::to_string(kLastLevel + 1)), std::string::npos) << last;
+    EXPECT_NE(last.find("the last level saved \"SavedScene\" " + std::to_string(kLastLevel)), std::string::npos) << last;
     // And the same play, stated as what it is, passes.
     write(R"({"expect": {"seconds": 8, "outcome": "loss", "lives": "2"}, "faults": [{"contains": "Nowhere", "why": "no such button"}]})");
     const auto problems = judge(level1, play(level1, script), false);
     EXPECT_TRUE(problems.empty()) << joined(problems);
 }
-
-}  // namespace
-
-namespace {
 
 // `quads shot --all`: every scene of the plan at its start, a level at four moments of its solution.
 TEST(ShotAll, EverySceneAtItsStartAndEveryLevelAlongItsSolution) {

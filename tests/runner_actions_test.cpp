@@ -44,6 +44,7 @@ TEST(RunnerActions, EachActionShowsInTheDump) {
         {"set a body's gravity scale", R"({"at": 0.1, "set": "Box/Body.gravityScale", "to": 0.5})", "/objects/Box/body/gravity", 0.5},
         {"set a body's type", R"({"at": 0.1, "set": "Box/Body.bodyType", "to": "kinematic"})", "/objects/Box/body/type", "kinematic"},
         {"set a component's field", R"({"at": 0.1, "set": "Canvas/Label/Text.text", "to": "after"})", "/objects/Canvas~1Label/text", "after"},
+        {"set a reference", R"({"at": 0.1, "set": "Tilt/Gyro.e1", "to": "Marker"})", "/objects/Tilt/components/Gyro/e1", "Marker"},
         {"switch a component off", R"({"at": 0.1, "set": "Tilt/Gyro.enabled", "to": false})", "/objects/Tilt/components/Gyro/enabled", false},
         {"the sensor is absent by default", R"({"at": 0, "sensor": [0.5, 0.25, 0, 1]})", "/objects/A/pos", {0, 0}},
         {"the sensor switched on", R"({"at": 0, "orientationSensor": true}, {"at": 0, "sensor": [0.5, 0.25, 0, 1]})",
