@@ -5,6 +5,7 @@
 
 #include "game/audio/music.h"
 #include "game/flow/loading.h"
+#include "game/quads/abilities.h"
 #include "game/quads/hud.h"
 #include "game/quads/motor.h"
 #include "runtime/engine.h"
@@ -487,8 +488,8 @@ void SwapController::ride(const rt::Contact& other, bool begins) {
         }
         redQuad.setParent(&body2->object());
         const int top = row_.riding == Riding::Lv8 ? 2 : 3;
-        if (swap == 1) body1->setKinematic(true);
-        else if (swap >= 0 && swap <= top) body1->setKinematic(false);
+        if (swap == 1) setRiderKinematic(*body1, true);
+        else if (swap >= 0 && swap <= top) setRiderKinematic(*body1, false);
         if (!begins) engine().log().write("yes");
         return;
     }
@@ -514,8 +515,7 @@ void SwapController::rideEnds(const rt::Contact& other) {
     const bool counts = (row_.riding == Riding::Lv8 && (tag == "BluePLayer" || tag == "VioletPlayer")) ||
                         (row_.riding == Riding::Swap4 && tag == "BluePLayer");
     if (!counts) return;
-    body1->setKinematic(false);
-    body1->object().setParent(nullptr);
+    letGo(*body1, body2->object());
 }
 
 void SwapController::onTriggerEnter(const rt::Contact& other) {
