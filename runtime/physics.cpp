@@ -192,6 +192,16 @@ Body* Collider::attachedBody() const {
     return nullptr;
 }
 
+Bounds Collider::bounds() const {
+    if (!fixture_) {
+        const Vec2 at = object().toWorld(offset);
+        return {at, at};
+    }
+    b2AABB box;
+    fixture_->GetShape()->ComputeAABB(&box, fixture_->GetBody()->GetTransform(), 0);
+    return {vec(box.lowerBound), vec(box.upperBound)};
+}
+
 namespace {
 
 b2FixtureDef fixtureDef(Collider& c, const b2Shape& shape, float density) {

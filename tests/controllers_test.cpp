@@ -338,6 +338,39 @@ TEST(Controllers, TheRedQuadRidesTheBlueOneWithItsBodyTypeFollowingTheSelection)
     EXPECT_EQ(s.obj("Red").parent(), nullptr);
 }
 
+// A blue quad taking red up from the side made it a kinematic child stuck to its face, and the
+// pair drifted backwards; met from the side, red is pushed and stays its own quad.
+TEST(Controllers, RidingStartsOnlyFromAboveSoASelectedBlueQuadRunsIntoRedWithoutJamming) {
+    struct Case {
+        const char* type;
+        const char* select;
+        bool carrier;  // the blue quad's own carrier component too
+    };
+    const Case cases[] = {
+        {"Swap3ButtonLv8", "Violet", false},
+        {"Swap4button", "Blue", false},
+        {"Swap4button", "Blue", true},
+        {"Swap3Button", "Blue", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + (c.carrier ? " with its carrier" : ""));
+        if (c.carrier) {
+            ctl::added = ctl::json::object();
+            ctl::added["Blue"] = ctl::json::array(
+                {{{"type", "BluePlayer"}, {"redplayer", "Red"}, {"orangeplayer", "Orange"}, {"swap", "Red"}}});
+        }
+        Stage s(c.type);
+        s.call(c.select);
+        s.obj("Blue").setPosition({-1.6f, 0.5f});
+        s.sc().downr = true;
+        s.run(0.5);
+        EXPECT_EQ(s.obj("Red").parent(), nullptr);
+        EXPECT_EQ(s.bodyType("Red"), rt::BodyType::Dynamic);
+        EXPECT_GT(s.obj("Blue").position().x, -1.0f) << "blue pushes on, it does not drift back";
+        EXPECT_GE(s.obj("Red").position().x, 0.0f);
+    }
+}
+
 TEST(Controllers, PlainThreeQuadRidingTakesOnlyTheBlueQuadsBoxes) {
     for (const char* type : {"Swap3Button", "Swap3Players"}) {
         Stage s(type);
@@ -351,3 +384,4 @@ TEST(Controllers, PlainThreeQuadRidingTakesOnlyTheBlueQuadsBoxes) {
 }
 
 }  // namespace
+

@@ -10,6 +10,16 @@ void rideOn(rt::Body& rider, rt::Node& carrier, int swap) {
     else if (swap == 0 || swap == 2) setRiderKinematic(rider, false);
 }
 
+namespace {
+
+constexpr float kRideSkin = 0.1f;  // how far a resting or landing rider may sink into its carrier
+
+}  // namespace
+
+bool fromAbove(const rt::Collider& rider, const rt::Collider& carrier) {
+    return rider.bounds().min.y >= carrier.bounds().max.y - kRideSkin;
+}
+
 void setRiderKinematic(rt::Body& rider, bool kinematic) {
     if (rider.bodyType() != rt::BodyType::Static) rider.setKinematic(kinematic);
 }
@@ -23,7 +33,7 @@ void letGo(rt::Body& rider, const rt::Node& carrier) {
 
 // A carrier switched off by its carrier switch carries no one; the engine still calls it.
 void Carrier::carry(const rt::Contact& other) {
-    if (!enabled) return;
+    if (!enabled || !fromAbove(*other.other, *other.self)) return;
     const std::string& tag = other.tag();
     if (tag == "RedPlayer") rideOn(*redplayer, object(), controller().swap);
     else if (tag == "OrangePlayer") rideOn(*orangeplayer, object(), controller().swap);
@@ -116,8 +126,8 @@ void QuadListener::onContactEnd(const rt::Contact& other) {
 
 void QuadListener::ride(const rt::Contact& other) {
     if (!row_.riding || other.tag() != "BluePLayer") return;
-    if (isBox(other)) rideOn(*orangeplayer, blueplayer->object(), controller().swap);
-    else orangeplayer->object().setParent(nullptr);
+    if (!isBox(other)) orangeplayer->object().setParent(nullptr);
+    else if (fromAbove(*other.self, *other.other)) rideOn(*orangeplayer, blueplayer->object(), controller().swap);
 }
 
 void QuadListener::onTriggerEnter(const rt::Contact& other) {

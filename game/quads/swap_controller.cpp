@@ -486,6 +486,7 @@ void SwapController::ride(const rt::Contact& other, bool begins) {
             redQuad.setParent(nullptr);
             return;
         }
+        if (!fromAbove(*other.self, *other.other)) return;
         redQuad.setParent(&body2->object());
         const int top = row_.riding == Riding::Lv8 ? 2 : 3;
         if (swap == 1) setRiderKinematic(*body1, true);
@@ -504,7 +505,7 @@ void SwapController::ride(const rt::Contact& other, bool begins) {
         // Only the blue quad's own boxes carry: a red quad standing on box-shaped ground must not
         // be dragged about by the blue quad.
         const bool onBlue = row_.riding == Riding::BlueBox ? tag == "BluePLayer" : other.otherBody() == &blue;
-        if (onBlue) redQuad.setParent(&blue.object());
+        if (onBlue && fromAbove(*other.self, *other.other)) redQuad.setParent(&blue.object());
         return;
     }
     }
