@@ -182,9 +182,11 @@ public:
 
 private:
     class Filter;
+    class Listener;
     const Settings& settings_;
     std::unique_ptr<b2World> world_;
     std::unique_ptr<Filter> filter_;
+    std::unique_ptr<Listener> listener_;
     std::unordered_map<uint32_t, Collider*> colliders_;
     uint32_t nextSerial_ = 1;
     uint64_t topology_ = 1;

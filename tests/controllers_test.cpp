@@ -371,6 +371,31 @@ TEST(Controllers, RidingStartsOnlyFromAboveSoASelectedBlueQuadRunsIntoRedWithout
     }
 }
 
+// A rider is carried rigidly, so its kinematic body must not rub against the blue quad: with
+// the colliders' usual friction it held the blue quad back by about a fifth of its speed.
+TEST(Controllers, ARiderDoesNotSlowTheBlueQuadThatCarriesIt) {
+    auto run = [](bool loaded) {
+        Stage s("Swap4button");
+        for (const char* quad : {"Red", "Blue"}) {
+            s.get<rt::BoxCollider>(quad).friction = 0.4f;
+            s.get<rt::BoxCollider>(quad).markDirty();
+        }
+        s.call("Blue");
+        s.obj("Blue").setPosition({30, 0.5});  // open ground ahead
+        if (loaded) s.setOnto("Red", "Blue", 0.99f);
+        s.run(0.2);
+        EXPECT_EQ(s.obj("Red").parent() == &s.obj("Blue"), loaded);
+        s.sc().downr = true;
+        const float from = s.obj("Blue").position().x;
+        s.run(0.5);
+        return std::pair{s.get<rt::Body>("Blue").velocity().x, s.obj("Blue").position().x - from};
+    };
+    const auto [speedAlone, distanceAlone] = run(false);
+    const auto [speedLoaded, distanceLoaded] = run(true);
+    EXPECT_NEAR(speedLoaded, speedAlone, 0.05f);
+    EXPECT_NEAR(distanceLoaded, distanceAlone, 0.05f);
+}
+
 TEST(Controllers, PlainThreeQuadRidingTakesOnlyTheBlueQuadsBoxes) {
     for (const char* type : {"Swap3Button", "Swap3Players"}) {
         Stage s(type);
