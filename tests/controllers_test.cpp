@@ -4,6 +4,7 @@
 
 #include "ctl_stage.h"
 #include "game/cameras/rigs.h"
+#include "game/films/mirror.h"
 #include "game/quads/swap_state.h"
 
 namespace {
@@ -293,6 +294,53 @@ TEST(Controllers, HazardsTheRedQuadMeetsReleaseTheHeldInputsPerMember) {
     f.moveInto("Red", "SpikesZone");
     f.step();
     EXPECT_FALSE(f.sc().downr);
+}
+
+// In the mirrored hall the run buttons drive the controller and, mirrored, `MirrorRed`; a key
+// that set only the controller's flag ran the quad the other way than its button.
+TEST(Controllers, AKeyPressesItsOnScreenButtonSoTheMirroredHallRunsTheSameByKey) {
+    auto call = [](rt::Component& c, const char* op) {
+        rt::Call k;
+        k.target = &c;
+        k.op = op;
+        return k;
+    };
+    struct Run {
+        float moved;
+        bool held;
+    };
+    auto drive = [&](bool byKey, bool paused) {
+        ctl::added = json::object();
+        ctl::added["Red"] = json::array({{{"type", "MirrorRed"}, {"redplayer", "Red"}, {"rp", "Red"}, {"orangeplayer", "Orange"},
+                                          {"gravity", 1.5}, {"s", "Red"}, {"redpointer", "Markers/Red"},
+                                          {"orangepointer", "Markers/Orange"}}});
+        Stage s("Swap3ButtonLv6");
+        auto& mirror = s.get<quads::MirrorRed>("Red");
+        auto& right = s.get<rt::Button>("Canvas/Currentlv/right");
+        right.onDown = {call(s.ctl(), "onPointerDownR"), call(mirror, "onPointerDownL")};
+        right.onUp = {call(s.ctl(), "onPointerUpR"), call(mirror, "onPointerUpL")};
+        if (paused) s.obj("Canvas/Currentlv/right").hide();
+        const float from = s.obj("Red").position().x;
+        if (byKey) s.engine.keyDown(rt::Key::D);
+        else s.engine.pointerDownOn(7, right);
+        s.run(0.3);
+        const Run r{s.obj("Red").position().x - from, s.sc().downr || mirror.downl};
+        if (byKey) s.engine.keyUp(rt::Key::D);
+        else s.engine.pointerUpOn(7);
+        s.run(0.1);
+        EXPECT_FALSE(s.sc().downr || mirror.downl) << "released";
+        return r;
+    };
+    const Run button = drive(false, false);
+    const Run key = drive(true, false);
+    EXPECT_LT(button.moved, -1) << "the mirror wins: the red quad runs left";
+    EXPECT_TRUE(button.held);
+    EXPECT_NEAR(key.moved, button.moved, kRun * 0.02f + 1e-4) << "keys are read after the run: one step behind";
+    EXPECT_TRUE(key.held);
+    // Like a finger, a key cannot press a hidden button (the HUD under the pause menu).
+    const Run hidden = drive(true, true);
+    EXPECT_FALSE(hidden.held);
+    EXPECT_NEAR(hidden.moved, 0, 1e-3);
 }
 
 // ---- Riding ----------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "game/quads/hud.h"
 #include "game/quads/motor.h"
 #include "runtime/engine.h"
+#include "runtime/ui.h"
 
 namespace quads {
 
@@ -348,14 +349,30 @@ void SwapController::onStep() {
     }
     auto& in = engine().input();
     if (in.pressed(rt::Key::Escape)) escape();
-    auto key = [&in](rt::Key key, bool& flag) {
-        if (in.pressed(key)) flag = true;
-        else if (in.released(key)) flag = false;
-    };
-    key(rt::Key::D, downr);
-    key(rt::Key::W, jump);
-    key(rt::Key::A, downl);
+    pressKey(rt::Key::D, right, 0, downr);
+    pressKey(rt::Key::W, j, 1, jump);
+    pressKey(rt::Key::A, left, 2, downl);
     if (row_.rescues) rescueTest();
+}
+
+namespace {
+
+constexpr int kKeyPointers = 2000;  // far from the fingers', the scripts' and the gamepad's pointers
+
+}  // namespace
+
+// A key does what its on-screen button does: it presses the button, so a level that binds more
+// to a button (the mirrored hall also drives `MirrorRed`) gets the same from the key, and like a
+// finger it cannot press a hidden one. A level without the button has the key set the flag.
+void SwapController::pressKey(rt::Key key, const rt::Ref<rt::Object>& button, int slot, bool& flag) {
+    auto& in = engine().input();
+    const bool down = in.pressed(key);
+    if (!down && !in.released(key)) return;
+    rt::Object* o = button.get();
+    rt::Button* b = o ? o->get<rt::Button>() : nullptr;
+    if (!b) flag = down;
+    else if (down) engine().ui().pointerDown(kKeyPointers + slot, *b);
+    else engine().ui().pointerUp(kKeyPointers + slot);
 }
 
 // Marker, hold, jump and landing flag for the selected quad.

@@ -14,6 +14,7 @@
 #include "game/story/narration.h"
 #include "runtime/audio.h"
 #include "runtime/graphics.h"
+#include "runtime/input.h"
 #include "runtime/physics.h"
 
 namespace quads {
@@ -166,6 +167,7 @@ private:
     rt::LayerMask mask(int n) const;
     void serve(int k);
     void escape();
+    void pressKey(rt::Key key, const rt::Ref<rt::Object>& button, int slot, bool& flag);
     void rescueTest();
     void ride(const rt::Contact& other, bool begins);
     void rideEnds(const rt::Contact& other);
