@@ -192,6 +192,16 @@ Body* Collider::attachedBody() const {
     return nullptr;
 }
 
+Bounds Collider::bounds() const {
+    if (!fixture_) {
+        const Vec2 at = object().toWorld(offset);
+        return {at, at};
+    }
+    b2AABB box;
+    fixture_->GetShape()->ComputeAABB(&box, fixture_->GetBody()->GetTransform(), 0);
+    return {vec(box.lowerBound), vec(box.upperBound)};
+}
+
 namespace {
 
 b2FixtureDef fixtureDef(Collider& c, const b2Shape& shape, float density) {
@@ -241,11 +251,35 @@ private:
     const Settings& settings_;
 };
 
+// A kinematic body carried by another (a rider on its carrier) moves with it by the carry, not
+// by Box2D, so within a step it stands still against its carrier: its friction would only drag
+// the carrier back. Their contact keeps its push and loses its friction.
+class PhysicsWorld::Listener : public b2ContactListener {
+public:
+    void PreSolve(b2Contact* contact, const b2Manifold*) override {
+        const Body* a = bodyOf(contact->GetFixtureA());
+        const Body* b = bodyOf(contact->GetFixtureB());
+        if (carries(a, b) || carries(b, a)) contact->SetFriction(0);
+        else contact->ResetFriction();
+    }
+
+private:
+    static const Body* bodyOf(b2Fixture* f) { return reinterpret_cast<const Body*>(f->GetBody()->GetUserData().pointer); }
+    static bool carries(const Body* carrier, const Body* rider) {
+        if (!carrier || !rider || rider->bodyType() != BodyType::Kinematic) return false;
+        for (const Object* o = rider->object().parentObject(); o; o = o->parentObject())
+            if (o->get<Body>() == carrier) return true;
+        return false;
+    }
+};
+
 PhysicsWorld::PhysicsWorld(const Settings& settings)
     : settings_(settings),
       world_(std::make_unique<b2World>(b2v(settings.gravity))),
-      filter_(std::make_unique<Filter>(settings)) {
+      filter_(std::make_unique<Filter>(settings)),
+      listener_(std::make_unique<Listener>()) {
     world_->SetContactFilter(filter_.get());
+    world_->SetContactListener(listener_.get());
 }
 
 PhysicsWorld::~PhysicsWorld() = default;

@@ -78,6 +78,11 @@ private:
 
 enum class ShapeKind { Box, Circle };
 
+// An axis-aligned box in world units.
+struct Bounds {
+    Vec2 min, max;
+};
+
 class Collider : public Component {
 public:
     Vec2 offset;
@@ -93,6 +98,8 @@ public:
     // The body this collider moves with (its own object's, or an ancestor's); null when fixed.
     Body* attachedBody() const;
     Body* bodyForContacts() const { return body_; }  // the body the collider is built on
+    // Where its shape lies after the last step (its node's point while it is out of the world).
+    Bounds bounds() const;
     // Changes that rebuild the collider in the world.
     void setTrigger(bool t) { isTrigger = t; dirty_ = true; }
     void setEnabled(bool e) { enabled = e; }
@@ -175,9 +182,11 @@ public:
 
 private:
     class Filter;
+    class Listener;
     const Settings& settings_;
     std::unique_ptr<b2World> world_;
     std::unique_ptr<Filter> filter_;
+    std::unique_ptr<Listener> listener_;
     std::unordered_map<uint32_t, Collider*> colliders_;
     uint32_t nextSerial_ = 1;
     uint64_t topology_ = 1;

@@ -177,6 +177,21 @@ TEST(Pan, APanCutShortByItsComponentsEndStillHandsTheViewBack) {
     EXPECT_EQ(priority(e, "Rescue Camera"), 0);
 }
 
+// The hand-back raises the first camera before it lowers the second, so a pan given one
+// camera twice ends with that camera lowered, and the rig has the view again.
+TEST(Pan, APanGivenTheSameCameraTwiceStillGivesTheViewBack) {
+    rt::Engine e;
+    ASSERT_TRUE(e.loadFile(kScenes + "pan.json"));
+    e.frame(kFrame);
+    e.call(*object(e, "Twice Rescue")->components().front(), "go");
+    runFor(e, 1);
+    EXPECT_EQ(view(e), (rt::Vec2{30, 4}));
+    runFor(e, 3);
+    EXPECT_EQ(priority(e, "Rescue Camera"), 0);
+    EXPECT_EQ(priority(e, "Rig/Red"), 10);
+    EXPECT_EQ(view(e), (rt::Vec2{0, 0}));
+}
+
 TEST(Pan, ARigLeftEmptyInTheLevelDataIsAFaultAndNoHalfPan) {
     rt::Engine e;
     ASSERT_TRUE(e.loadFile(kScenes + "pan.json"));

@@ -4,6 +4,7 @@
 
 #include "ctl_stage.h"
 #include "game/cameras/rigs.h"
+#include "game/films/mirror.h"
 #include "game/quads/swap_state.h"
 
 namespace {
@@ -295,6 +296,53 @@ TEST(Controllers, HazardsTheRedQuadMeetsReleaseTheHeldInputsPerMember) {
     EXPECT_FALSE(f.sc().downr);
 }
 
+// In the mirrored hall the run buttons drive the controller and, mirrored, `MirrorRed`; a key
+// that set only the controller's flag ran the quad the other way than its button.
+TEST(Controllers, AKeyPressesItsOnScreenButtonSoTheMirroredHallRunsTheSameByKey) {
+    auto call = [](rt::Component& c, const char* op) {
+        rt::Call k;
+        k.target = &c;
+        k.op = op;
+        return k;
+    };
+    struct Run {
+        float moved;
+        bool held;
+    };
+    auto drive = [&](bool byKey, bool paused) {
+        ctl::added = json::object();
+        ctl::added["Red"] = json::array({{{"type", "MirrorRed"}, {"redplayer", "Red"}, {"rp", "Red"}, {"orangeplayer", "Orange"},
+                                          {"gravity", 1.5}, {"s", "Red"}, {"redpointer", "Markers/Red"},
+                                          {"orangepointer", "Markers/Orange"}}});
+        Stage s("Swap3ButtonLv6");
+        auto& mirror = s.get<quads::MirrorRed>("Red");
+        auto& right = s.get<rt::Button>("Canvas/Currentlv/right");
+        right.onDown = {call(s.ctl(), "onPointerDownR"), call(mirror, "onPointerDownL")};
+        right.onUp = {call(s.ctl(), "onPointerUpR"), call(mirror, "onPointerUpL")};
+        if (paused) s.obj("Canvas/Currentlv/right").hide();
+        const float from = s.obj("Red").position().x;
+        if (byKey) s.engine.keyDown(rt::Key::D);
+        else s.engine.pointerDownOn(7, right);
+        s.run(0.3);
+        const Run r{s.obj("Red").position().x - from, s.sc().downr || mirror.downl};
+        if (byKey) s.engine.keyUp(rt::Key::D);
+        else s.engine.pointerUpOn(7);
+        s.run(0.1);
+        EXPECT_FALSE(s.sc().downr || mirror.downl) << "released";
+        return r;
+    };
+    const Run button = drive(false, false);
+    const Run key = drive(true, false);
+    EXPECT_LT(button.moved, -1) << "the mirror wins: the red quad runs left";
+    EXPECT_TRUE(button.held);
+    EXPECT_NEAR(key.moved, button.moved, kRun * 0.02f + 1e-4) << "keys are read after the run: one step behind";
+    EXPECT_TRUE(key.held);
+    // Like a finger, a key cannot press a hidden button (the HUD under the pause menu).
+    const Run hidden = drive(true, true);
+    EXPECT_FALSE(hidden.held);
+    EXPECT_NEAR(hidden.moved, 0, 1e-3);
+}
+
 // ---- Riding ----------------------------------------------------------------------------
 
 TEST(Controllers, TheRedQuadRidesTheBlueOneWithItsBodyTypeFollowingTheSelection) {
@@ -338,6 +386,64 @@ TEST(Controllers, TheRedQuadRidesTheBlueOneWithItsBodyTypeFollowingTheSelection)
     EXPECT_EQ(s.obj("Red").parent(), nullptr);
 }
 
+// A blue quad taking red up from the side made it a kinematic child stuck to its face, and the
+// pair drifted backwards; met from the side, red is pushed and stays its own quad.
+TEST(Controllers, RidingStartsOnlyFromAboveSoASelectedBlueQuadRunsIntoRedWithoutJamming) {
+    struct Case {
+        const char* type;
+        const char* select;
+        bool carrier;  // the blue quad's own carrier component too
+    };
+    const Case cases[] = {
+        {"Swap3ButtonLv8", "Violet", false},
+        {"Swap4button", "Blue", false},
+        {"Swap4button", "Blue", true},
+        {"Swap3Button", "Blue", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + (c.carrier ? " with its carrier" : ""));
+        if (c.carrier) {
+            ctl::added = ctl::json::object();
+            ctl::added["Blue"] = ctl::json::array(
+                {{{"type", "BluePlayer"}, {"redplayer", "Red"}, {"orangeplayer", "Orange"}, {"swap", "Red"}}});
+        }
+        Stage s(c.type);
+        s.call(c.select);
+        s.obj("Blue").setPosition({-1.6f, 0.5f});
+        s.sc().downr = true;
+        s.run(0.5);
+        EXPECT_EQ(s.obj("Red").parent(), nullptr);
+        EXPECT_EQ(s.bodyType("Red"), rt::BodyType::Dynamic);
+        EXPECT_GT(s.obj("Blue").position().x, -1.0f) << "blue pushes on, it does not drift back";
+        EXPECT_GE(s.obj("Red").position().x, 0.0f);
+    }
+}
+
+// A rider is carried rigidly, so its kinematic body must not rub against the blue quad: with
+// the colliders' usual friction it held the blue quad back by about a fifth of its speed.
+TEST(Controllers, ARiderDoesNotSlowTheBlueQuadThatCarriesIt) {
+    auto run = [](bool loaded) {
+        Stage s("Swap4button");
+        for (const char* quad : {"Red", "Blue"}) {
+            s.get<rt::BoxCollider>(quad).friction = 0.4f;
+            s.get<rt::BoxCollider>(quad).markDirty();
+        }
+        s.call("Blue");
+        s.obj("Blue").setPosition({30, 0.5});  // open ground ahead
+        if (loaded) s.setOnto("Red", "Blue", 0.99f);
+        s.run(0.2);
+        EXPECT_EQ(s.obj("Red").parent() == &s.obj("Blue"), loaded);
+        s.sc().downr = true;
+        const float from = s.obj("Blue").position().x;
+        s.run(0.5);
+        return std::pair{s.get<rt::Body>("Blue").velocity().x, s.obj("Blue").position().x - from};
+    };
+    const auto [speedAlone, distanceAlone] = run(false);
+    const auto [speedLoaded, distanceLoaded] = run(true);
+    EXPECT_NEAR(speedLoaded, speedAlone, 0.05f);
+    EXPECT_NEAR(distanceLoaded, distanceAlone, 0.05f);
+}
+
 TEST(Controllers, PlainThreeQuadRidingTakesOnlyTheBlueQuadsBoxes) {
     for (const char* type : {"Swap3Button", "Swap3Players"}) {
         Stage s(type);
@@ -351,3 +457,4 @@ TEST(Controllers, PlainThreeQuadRidingTakesOnlyTheBlueQuadsBoxes) {
 }
 
 }  // namespace
+

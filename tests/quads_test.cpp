@@ -96,6 +96,36 @@ TEST(Quads, CarrierRidersFollowTheSelectionAndTheCarrierSwitch) {
     EXPECT_EQ(s.bodyType("Orange"), rt::BodyType::Dynamic);
 }
 
+// The end of any contact of the blue quad lets its riders go. A quad frozen at an exit (static,
+// no longer solid) made dynamic would fall through the floor; a quad that another body carries
+// is not the blue quad's to detach.
+TEST(Quads, TheCarrierLetsGoOnlyOfItsOwnRidersAndLeavesAFrozenQuadFrozen) {
+    ctl::added = json::object();
+    ctl::added["Blue"] = one({{"type", "BluePlayer"}, {"redplayer", "Red"}, {"orangeplayer", "Orange"}, {"swap", "Red"}});
+    Stage s("Swap4button");
+    rt::Object& orange = s.obj("Orange");  // found by its path only while it hangs nowhere
+    rt::Body& orangeBody = *orange.get<rt::Body>();
+    s.call("Blue");
+    s.get<rt::Body>("Red").setBodyType(rt::BodyType::Static);
+    s.get<rt::BoxCollider>("Red").setTrigger(true);
+    const rt::Vec2 frozenAt = s.obj("Red").position();
+    orange.setParent(&s.obj("Door"));
+    s.get<rt::Body>("Blue").setVelocity({0, 5});  // a hop: its ground contact ends
+    s.run(1);
+    EXPECT_EQ(s.bodyType("Red"), rt::BodyType::Static);
+    EXPECT_NEAR(s.obj("Red").position().y, frozenAt.y, 1e-4);
+    EXPECT_EQ(orange.parent(), &s.obj("Door"));
+    // Its own rider, kinematic while the blue quad is selected, rides the hop out.
+    orange.setParent(nullptr);
+    s.setOnto("Orange", "Blue", 0.99f);
+    s.run(0.1);
+    ASSERT_EQ(orange.parent(), &s.obj("Blue"));
+    s.get<rt::Body>("Blue").setVelocity({0, 5});
+    s.run(1);
+    EXPECT_EQ(orange.parent(), &s.obj("Blue"));
+    EXPECT_EQ(orangeBody.bodyType(), rt::BodyType::Kinematic);
+}
+
 TEST(Quads, ColliderSetsAndTheWaterLift) {
     json objects = json::array({
         {{"name", "BoxZone"}, {"layer", "Trigger"}, {"position", {-12, 0.5}}, {"box", {{"size", {3, 3}}, {"isTrigger", true}}},

@@ -46,9 +46,10 @@ PanView::PanView(const CameraRef& from, const CameraRef& to, const rt::RefBase* 
 void PanView::back() {
     if (!live_) return;
     live_ = false;
-    // Whatever was destroyed meanwhile has no view to give back.
-    if (auto* t = to_.get()) t->priority = kIdlePriority;
+    // Whatever was destroyed meanwhile has no view to give back. The first camera is raised
+    // before the second is lowered, so a pan given one camera twice still lets the view go.
     if (auto* f = from_.get()) f->priority = kLivePriority;
+    if (auto* t = to_.get()) t->priority = kIdlePriority;
     if (!holdsRig_) return;
     holdsRig_ = false;
     const auto key = std::make_pair(rigSlot_, rigGeneration_);

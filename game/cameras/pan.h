@@ -25,7 +25,7 @@ constexpr int kIdlePriority = 0;
 using CameraRef = rt::Ref<rt::VirtualCamera>;
 
 // Taking the view: `to` gets 10 and `from` 0 (pass nullptr for `from` when only `to` moves).
-// Handing back: `to` 0, `from` 10, and the rig on again once no other pan holds it.
+// Handing back: `from` 10, `to` 0, and the rig on again once no other pan holds it.
 // A pan whose sequence ends early (its component destroyed) still hands the view back.
 class PanView {
 public:

@@ -6,27 +6,44 @@ namespace quads {
 
 void rideOn(rt::Body& rider, rt::Node& carrier, int swap) {
     rider.object().setParent(&carrier);
-    if (swap == 1) rider.setKinematic(true);
-    else if (swap == 0 || swap == 2) rider.setKinematic(false);
+    if (swap == 1) setRiderKinematic(rider, true);
+    else if (swap == 0 || swap == 2) setRiderKinematic(rider, false);
+}
+
+namespace {
+
+constexpr float kRideSkin = 0.1f;  // how far a resting or landing rider may sink into its carrier
+
+}  // namespace
+
+bool fromAbove(const rt::Collider& rider, const rt::Collider& carrier) {
+    return rider.bounds().min.y >= carrier.bounds().max.y - kRideSkin;
+}
+
+void setRiderKinematic(rt::Body& rider, bool kinematic) {
+    if (rider.bodyType() != rt::BodyType::Static) rider.setKinematic(kinematic);
+}
+
+void letGo(rt::Body& rider, const rt::Node& carrier) {
+    if (rider.object().parent() == &carrier) rider.object().setParent(nullptr);
+    if (rider.isKinematic()) rider.setKinematic(false);
 }
 
 // ---- Carriers --------------------------------------------------------------------------
 
 // A carrier switched off by its carrier switch carries no one; the engine still calls it.
 void Carrier::carry(const rt::Contact& other) {
-    if (!enabled) return;
+    if (!enabled || !fromAbove(*other.other, *other.self)) return;
     const std::string& tag = other.tag();
     if (tag == "RedPlayer") rideOn(*redplayer, object(), controller().swap);
     else if (tag == "OrangePlayer") rideOn(*orangeplayer, object(), controller().swap);
 }
 
 // Any contact of the blue quad ending lets both riders go; one still touching is taken up
-// again at the next contact step.
+// again at the next contact step. A quad it does not carry keeps its parent, and a frozen one
+// (at an exit) stays frozen.
 void Carrier::onContactEnd(const rt::Contact&) {
-    for (rt::Body* rider : {&*redplayer, &*orangeplayer}) {
-        rider->object().setParent(nullptr);
-        rider->setBodyType(rt::BodyType::Dynamic);
-    }
+    for (rt::Body* rider : {&*redplayer, &*orangeplayer}) letGo(*rider, object());
 }
 
 void BluePlayerWater::declare(rt::Declare<BluePlayerWater>& d) {
@@ -104,14 +121,13 @@ void QuadListener::onContactContinue(const rt::Contact& other) { ride(other); }
 
 void QuadListener::onContactEnd(const rt::Contact& other) {
     if (!row_.riding || other.tag() != "BluePLayer") return;
-    orangeplayer->setKinematic(false);
-    orangeplayer->object().setParent(nullptr);
+    letGo(*orangeplayer, blueplayer->object());
 }
 
 void QuadListener::ride(const rt::Contact& other) {
     if (!row_.riding || other.tag() != "BluePLayer") return;
-    if (isBox(other)) rideOn(*orangeplayer, blueplayer->object(), controller().swap);
-    else orangeplayer->object().setParent(nullptr);
+    if (!isBox(other)) orangeplayer->object().setParent(nullptr);
+    else if (fromAbove(*other.self, *other.other)) rideOn(*orangeplayer, blueplayer->object(), controller().swap);
 }
 
 void QuadListener::onTriggerEnter(const rt::Contact& other) {

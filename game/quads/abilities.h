@@ -19,6 +19,14 @@ using NoController = rt::Component;
 // The rule every carrier and rider shares: a rider on the blue quad is kinematic while the blue
 // quad (index 1) is selected, dynamic while index 0 or 2 is; any other index leaves it be.
 void rideOn(rt::Body& rider, rt::Node& carrier, int swap);
+// Riding starts only from above: a quad met from the side is pushed, not taken up (taken up, it
+// would jam against its carrier).
+bool fromAbove(const rt::Collider& rider, const rt::Collider& carrier);
+// Riding switches a rider between kinematic and dynamic, never a frozen (static) one: exits,
+// mirrors and cut scenes freeze quads on purpose, and a frozen quad made dynamic falls.
+void setRiderKinematic(rt::Body& rider, bool kinematic);
+// A rider let go: detached if this carrier holds it, dynamic again if it rode kinematic.
+void letGo(rt::Body& rider, const rt::Node& carrier);
 
 // ---- Carriers --------------------------------------------------------------------------
 

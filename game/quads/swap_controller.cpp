@@ -5,9 +5,11 @@
 
 #include "game/audio/music.h"
 #include "game/flow/loading.h"
+#include "game/quads/abilities.h"
 #include "game/quads/hud.h"
 #include "game/quads/motor.h"
 #include "runtime/engine.h"
+#include "runtime/ui.h"
 
 namespace quads {
 
@@ -486,10 +488,11 @@ void SwapController::ride(const rt::Contact& other, bool begins) {
             redQuad.setParent(nullptr);
             return;
         }
+        if (!fromAbove(*other.self, *other.other)) return;
         redQuad.setParent(&body2->object());
         const int top = row_.riding == Riding::Lv8 ? 2 : 3;
-        if (swap == 1) body1->setKinematic(true);
-        else if (swap >= 0 && swap <= top) body1->setKinematic(false);
+        if (swap == 1) setRiderKinematic(*body1, true);
+        else if (swap >= 0 && swap <= top) setRiderKinematic(*body1, false);
         if (!begins) engine().log().write("yes");
         return;
     }
@@ -504,7 +507,7 @@ void SwapController::ride(const rt::Contact& other, bool begins) {
         // Only the blue quad's own boxes carry: a red quad standing on box-shaped ground must not
         // be dragged about by the blue quad.
         const bool onBlue = row_.riding == Riding::BlueBox ? tag == "BluePLayer" : other.otherBody() == &blue;
-        if (onBlue) redQuad.setParent(&blue.object());
+        if (onBlue && fromAbove(*other.self, *other.other)) redQuad.setParent(&blue.object());
         return;
     }
     }
@@ -515,8 +518,7 @@ void SwapController::rideEnds(const rt::Contact& other) {
     const bool counts = (row_.riding == Riding::Lv8 && (tag == "BluePLayer" || tag == "VioletPlayer")) ||
                         (row_.riding == Riding::Swap4 && tag == "BluePLayer");
     if (!counts) return;
-    body1->setKinematic(false);
-    body1->object().setParent(nullptr);
+    letGo(*body1, body2->object());
 }
 
 void SwapController::onTriggerEnter(const rt::Contact& other) {

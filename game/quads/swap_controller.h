@@ -14,6 +14,7 @@
 #include "game/story/narration.h"
 #include "runtime/audio.h"
 #include "runtime/graphics.h"
+#include "runtime/input.h"
 #include "runtime/physics.h"
 
 namespace quads {
