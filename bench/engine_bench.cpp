@@ -69,7 +69,17 @@ struct Bare {
     std::vector<b2Body*> bodies;
     bool motor;
     int n = 0;
+    // Made in the engine's order: the bodies as the scene loads, the ground's body and then every
+    // fixture at the first step, so that both worlds solve their islands alike.
     Bare(int count, bool withMotor) : motor(withMotor) {
+        for (int i = 0; i < count; ++i) {
+            b2BodyDef d;
+            d.type = b2_dynamicBody;
+            d.fixedRotation = true;
+            const rt::Vec2 p = placeOf(i, count);
+            d.position.Set(p.x, p.y);
+            bodies.push_back(world.CreateBody(&d));
+        }
         b2BodyDef g;
         g.position.Set(0, -1);
         b2PolygonShape gs;
@@ -78,13 +88,7 @@ struct Bare {
         gf.shape = &gs;
         gf.friction = kFriction;
         world.CreateBody(&g)->CreateFixture(&gf);
-        for (int i = 0; i < count; ++i) {
-            b2BodyDef d;
-            d.type = b2_dynamicBody;
-            d.fixedRotation = true;
-            const rt::Vec2 p = placeOf(i, count);
-            d.position.Set(p.x, p.y);
-            b2Body* b = world.CreateBody(&d);
+        for (b2Body* b : bodies) {
             b2PolygonShape s;
             s.SetAsBox(0.5f, 0.5f);
             b2FixtureDef f;
@@ -92,7 +96,6 @@ struct Bare {
             f.density = 1;
             f.friction = kFriction;
             b->CreateFixture(&f);
-            bodies.push_back(b);
         }
     }
     void step() {
@@ -148,6 +151,18 @@ void BM_StepRatio(benchmark::State& state) {
         e += nsPerCall([&] { engine.frame(0.02); }, block);
         b += nsPerCall([&] { bare.step(); }, block);
     }
+    // The same world: every body where its twin is.
+    int apart = 0;
+    b2Body* twin = nullptr;
+    for (b2Body* b = ew.GetBodyList(); b; b = b->GetNext()) {
+        if (b->GetType() != b2_dynamicBody) continue;
+        twin = twin ? twin : bare.world.GetBodyList();
+        while (twin && twin->GetType() != b2_dynamicBody) twin = twin->GetNext();
+        if (!twin) break;
+        apart += (b->GetPosition() - twin->GetPosition()).Length() > 1e-4f;
+        twin = twin->GetNext();
+    }
+    state.counters["bodies_apart"] = apart;
     const double it = static_cast<double>(state.iterations());
     g_figures.push_back({n, awake, e / it, b / it});
     state.counters["engine_us"] = e / it / 1000;
