@@ -1,8 +1,11 @@
 // quads: the game's one command line. `play` opens the window, `sim` plays a scene headless,
 // `shot` renders one frame to a PNG, `check` validates scene files, `schema` prints the
-// components' JSON Schema.
+// components' JSON Schema. The window front-end is a module loaded only by `play` and `shot`.
+#include <dlfcn.h>
+
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -94,6 +97,29 @@ int sim(int argc, char** argv) {
     return rt::runSim(o, std::cout, std::cerr);
 }
 
+// Runs an entry of the window front-end module: beside the executable in a build, under
+// lib/quad-rescue in an installed tree.
+template <class Options>
+int frontEnd(const char* entry, const Options& options) {
+    std::error_code ec;
+    const auto dir = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
+    const std::filesystem::path candidates[] = {dir / "quads-window.so", dir / ".." / "lib" / "quad-rescue" / "quads-window.so"};
+    std::string why = "not found beside " + dir.string();
+    for (const auto& path : candidates) {
+        if (!std::filesystem::exists(path, ec)) continue;
+        void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);  // kept open: SDL stays until exit
+        if (!module) {
+            why = dlerror();
+            break;
+        }
+        if (auto* run = reinterpret_cast<int (*)(const Options*)>(dlsym(module, entry))) return run(&options);
+        why = path.string() + " has no " + entry;
+        break;
+    }
+    std::cerr << "quads: cannot load the window front-end (" << why << ")\n";
+    return 1;
+}
+
 int shot(int argc, char** argv) {
     rt::sdl::ShotOptions o;
     bool haveAt = false;
@@ -128,7 +154,7 @@ int shot(int argc, char** argv) {
         std::cerr << "quads shot: needs SCENE, --at T and --out FILE.png\n" << kUsage;
         return 2;
     }
-    return rt::sdl::shot(o, std::cerr);
+    return frontEnd("quads_shot", o);
 }
 
 int check(int argc, char** argv) {
@@ -167,7 +193,7 @@ int main(int argc, char** argv) {
     if (cmd == "play") {
         rt::sdl::PlayOptions o;
         if (argc > 2) o.scene = argv[2];
-        return rt::sdl::play(o, std::cout, std::cerr);
+        return frontEnd("quads_play", o);
     }
     std::cerr << "quads: unknown command '" << cmd << "'\n" << kUsage;
     return 2;
