@@ -17,6 +17,7 @@
 #include "runtime/sdl/gamepad.h"
 #include "runtime/sdl/interpolation.h"
 #include "runtime/sdl/mixer_audio.h"
+#include "runtime/sdl/window.h"
 
 namespace fs = std::filesystem;
 
@@ -166,3 +167,18 @@ TEST(FrontendMotion, BodiesAreDrawnBetweenTheirLastTwoStepsAndTeleportsAreNotSli
     EXPECT_NEAR(motion.place(*red, 0).position.x, red->position().x, 1e-3);
     motion.detach(engine);
 }
+
+namespace {
+
+// A display that never waits gets the rest of its refresh period slept out; one that waited, or
+// a frame that ran long, gets no sleep.
+TEST(FrontendPacing, AFrameTheDisplayDidNotWaitForSleepsOutTheRestOfThePeriod) {
+    const rt::sdl::FramePacer pacer{1.0 / 60};
+    struct Case {
+        double busy, sleep;
+    };
+    for (const Case& c : {Case{0.003, 1.0 / 60 - 0.003}, Case{0.0, 1.0 / 60}, Case{1.0 / 60 - 0.001, 0}, Case{1.0 / 60, 0}, Case{0.05, 0}})
+        EXPECT_NEAR(pacer.sleepAfter(c.busy), c.sleep, 1e-9) << "busy " << c.busy;
+}
+
+}  // namespace

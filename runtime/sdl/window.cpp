@@ -187,11 +187,9 @@ int play(const PlayOptions& o, std::ostream& out, std::ostream& err) {
             SDL_Quit();
             return 1;
         }
-        SDL_RendererInfo info{};
-        SDL_GetRendererInfo(r, &info);
-        const bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
         SDL_DisplayMode mode{};
         const int refresh = SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window), &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+        const FramePacer pacer{1.0 / refresh};
 
         if (!loadNamed(engine, o.scene, err)) {
             code = 1;
@@ -218,6 +216,7 @@ int play(const PlayOptions& o, std::ostream& out, std::ostream& err) {
             InputRouter input(engine, pad, toRef, fingerToRef);
             renderer.draw(engine, &motion);  // lays out the viewport before the first pointer
             while (running) {
+                const Uint64 frameStart = SDL_GetPerformanceCounter();
                 SDL_Event ev;
                 while (SDL_PollEvent(&ev)) {
                     switch (ev.type) {
@@ -259,11 +258,8 @@ int play(const PlayOptions& o, std::ostream& out, std::ostream& err) {
                 if (engine.quitRequested()) running = false;  // the frame already made every quit call
                 renderer.draw(engine, &motion);
                 SDL_RenderPresent(r);
-                if (!vsync) {
-                    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
-                    const double wait = 1.0 / refresh - spent;
-                    if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000));
-                }
+                const double wait = pacer.sleepAfter(static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / freq);
+                if (wait > 0) SDL_Delay(static_cast<Uint32>(wait * 1000));
             }
             engine.runQuit();
             motion.detach(engine);

@@ -42,4 +42,15 @@ SDL_Surface* renderOffscreen(Engine& engine, int width, int height);
 // The build index of the first scene of the plan whose file exists, -1 when there is none.
 int firstScene(Engine& engine);
 
+// Frames paced from what presenting really costs. A display that waits for its refresh makes a
+// frame last a refresh period by itself. One that does not (SDL's software renderer reports vsync
+// and never waits) would run hundreds of frames a second and hold a core, a phone's battery
+// gone; after such a frame the loop sleeps out the rest of the period.
+struct FramePacer {
+    double period = 1.0 / 60;  // the display's refresh period
+    // Seconds to sleep after a frame that took `busy` seconds from its start to the end of its
+    // present. A frame within a little of the period was paced by the display.
+    double sleepAfter(double busy) const { return busy < period - 0.002 ? period - busy : 0; }
+};
+
 }  // namespace rt::sdl
