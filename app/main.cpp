@@ -19,7 +19,8 @@ namespace {
 
 const char* kUsage =
     "usage: quads [command] [options]\n"
-    "  play [SCENE]              open the window on the first scene of the plan (or SCENE); the default\n"
+    "  play [SCENE] [--script FILE]   open the window on the first scene of the plan (or SCENE); the\n"
+    "                            default; a timeline script plays its input at its game times\n"
     "  sim SCENE [options]       run a scene headless: SCENE is a build index or a scene file\n"
     "      --seconds S | --frames N   how long (default 10 seconds of game time)\n"
     "      --script FILE              timeline script of input events and dumps\n"
@@ -192,7 +193,15 @@ int main(int argc, char** argv) {
     if (cmd == "shot") return shot(argc - 2, argv + 2);
     if (cmd == "play") {
         rt::sdl::PlayOptions o;
-        if (argc > 2) o.scene = argv[2];
+        for (int i = 2; i < argc; ++i) {
+            const std::string a = argv[i];
+            if (a == "--script" && i + 1 < argc) o.script = argv[++i];
+            else if (a.rfind("--", 0) != 0 && o.scene.empty()) o.scene = a;
+            else {
+                std::cerr << "quads play: unknown option '" << a << "'\n" << kUsage;
+                return 2;
+            }
+        }
         return frontEnd("quads_play", o);
     }
     std::cerr << "quads: unknown command '" << cmd << "'\n" << kUsage;
