@@ -372,6 +372,12 @@ void PhysicsWorld::syncBeforeStep(const std::vector<Body*>& bodies, const std::v
     }
 }
 
+bool PhysicsWorld::resting() const {
+    for (const b2Body* b = world_->GetBodyList(); b; b = b->GetNext())
+        if (b->GetType() != b2_staticBody && b->IsEnabled() && b->IsAwake()) return false;
+    return true;
+}
+
 void PhysicsWorld::step(float dt) {
     world_->Step(dt, settings_.velocityIterations, settings_.positionIterations);
 }

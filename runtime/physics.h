@@ -174,6 +174,9 @@ public:
     };
     Events contacts();
 
+    // No body moves: every one that could is asleep.
+    bool resting() const;
+
     Collider* collider(uint32_t serial) const;
     // First collider (lowest serial) overlapping the circle, on a layer in the mask.
     Collider* overlapCircle(Vec2 centre, float radius, LayerMask mask) const;

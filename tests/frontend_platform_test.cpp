@@ -171,14 +171,20 @@ TEST(FrontendMotion, BodiesAreDrawnBetweenTheirLastTwoStepsAndTeleportsAreNotSli
 namespace {
 
 // A display that never waits gets the rest of its refresh period slept out; one that waited, or
-// a frame that ran long, gets no sleep.
+// a frame that ran long, gets no sleep. A scene that stands still is drawn eight times a second.
 TEST(FrontendPacing, AFrameTheDisplayDidNotWaitForSleepsOutTheRestOfThePeriod) {
-    const rt::sdl::FramePacer pacer{1.0 / 60};
+    const rt::sdl::FramePacer pacer;
     struct Case {
-        double busy, sleep;
+        double busy;
+        bool standing;
+        double sleep;
     };
-    for (const Case& c : {Case{0.003, 1.0 / 60 - 0.003}, Case{0.0, 1.0 / 60}, Case{1.0 / 60 - 0.001, 0}, Case{1.0 / 60, 0}, Case{0.05, 0}})
-        EXPECT_NEAR(pacer.sleepAfter(c.busy), c.sleep, 1e-9) << "busy " << c.busy;
+    for (const Case& c : {Case{0.003, false, 1.0 / 60 - 0.003}, Case{0.0, false, 1.0 / 60}, Case{1.0 / 60 - 0.001, false, 0},
+                          Case{1.0 / 60, false, 0}, Case{0.05, false, 0}, Case{0.003, true, 0.122}, Case{1.0 / 60, true, 0.125 - 1.0 / 60}})
+        EXPECT_NEAR(pacer.sleepAfter(c.busy, c.standing), c.sleep, 1e-9) << "busy " << c.busy << " standing " << c.standing;
+    EXPECT_FALSE(pacer.standing(1.0, false)) << "input a second ago";
+    EXPECT_FALSE(pacer.standing(5.0, true)) << "something moves";
+    EXPECT_TRUE(pacer.standing(5.0, false));
 }
 
 }  // namespace

@@ -225,10 +225,12 @@ int play(const PlayOptions& o, std::ostream& out, std::ostream& err) {
             InputRouter input(engine, pad, toRef, fingerToRef);
             TimelinePlayer script(engine, std::move(events));
             renderer.draw(engine, &motion);  // lays out the viewport before the first pointer
+            Uint64 lastInput = SDL_GetPerformanceCounter();
             while (running) {
                 const Uint64 frameStart = SDL_GetPerformanceCounter();
                 SDL_Event ev;
                 while (SDL_PollEvent(&ev)) {
+                    lastInput = frameStart;
                     switch (ev.type) {
                         case SDL_QUIT: running = false; break;
                         case SDL_KEYDOWN: {
@@ -269,8 +271,10 @@ int play(const PlayOptions& o, std::ostream& out, std::ostream& err) {
                 if (engine.quitRequested()) running = false;  // the frame already made every quit call
                 renderer.draw(engine, &motion);
                 SDL_RenderPresent(r);
-                const double wait = pacer.sleepAfter(static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / freq);
-                if (wait > 0) SDL_Delay(static_cast<Uint32>(wait * 1000));
+                const bool moving = engine.runningSequences() > 0 || (engine.scene() && !engine.scene()->physics().resting());
+                const bool standing = pacer.standing(static_cast<double>(frameStart - lastInput) / freq, moving);
+                const double wait = pacer.sleepAfter(static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / freq, standing);
+                if (wait > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(wait * 1000));  // input ends the wait
             }
             engine.runQuit();
             motion.detach(engine);
