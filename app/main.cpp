@@ -1,6 +1,11 @@
 // quads: the game's one command line. `play` opens the window, `sim` plays a scene headless,
 // `shot` renders one frame to a PNG, `check` validates scene files, `fmt` writes them in one
-// style, `schema` prints the components' JSON Schema.
+// style, `schema` prints the components' JSON Schema. On Linux the window front-end is a module
+// loaded only by `play` and `shot`, so the headless commands load nothing of SDL.
+#ifndef _WIN32
+#include <dlfcn.h>
+#endif
+
 #include <cstdio>
 #include <algorithm>
 #include <cstring>
@@ -105,6 +110,35 @@ int sim(int argc, char** argv) {
     return rt::runSim(o, std::cout, std::cerr);
 }
 
+#ifdef _WIN32
+// The Windows build links the front-end into the executable.
+int frontEnd(const char*, const rt::sdl::PlayOptions& o) { return rt::sdl::play(o, std::cout, std::cerr); }
+int frontEnd(const char*, const rt::sdl::ShotOptions& o) { return rt::sdl::shot(o, std::cerr); }
+#else
+// Runs an entry of the window front-end module: beside the executable in a build, under
+// lib/quad-rescue in an installed tree.
+template <class Options>
+int frontEnd(const char* entry, const Options& options) {
+    std::error_code ec;
+    const auto dir = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
+    const std::filesystem::path candidates[] = {dir / "quads-window.so", dir / ".." / "lib" / "quad-rescue" / "quads-window.so"};
+    std::string why = "not found beside " + dir.string();
+    for (const auto& path : candidates) {
+        if (!std::filesystem::exists(path, ec)) continue;
+        void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);  // kept open: SDL stays until exit
+        if (!module) {
+            why = dlerror();
+            break;
+        }
+        if (auto* run = reinterpret_cast<int (*)(const Options*)>(dlsym(module, entry))) return run(&options);
+        why = path.string() + " has no " + entry;
+        break;
+    }
+    std::cerr << "quads: cannot load the window front-end (" << why << ")\n";
+    return 1;
+}
+#endif
+
 // One picture of every scene of the plan at its start and, where the scene has a recorded
 // solution, at a quarter, half and three quarters of it and at its end: a level to review by eye.
 int shotAll(rt::sdl::ShotOptions o, const std::string& dir) {
@@ -155,7 +189,7 @@ int shotAll(rt::sdl::ShotOptions o, const std::string& dir) {
         for (auto& [at, out] : moments) {
             o.at = at;
             o.out = out;
-            if (rt::sdl::shot(o, std::cerr) == 0) {
+            if (frontEnd("quads_shot", o) == 0) {
                 std::cout << out << '\n';
                 ++written;
             } else {
@@ -212,7 +246,7 @@ int shot(int argc, char** argv) {
         std::cerr << "quads shot: needs SCENE, --at T and --out FILE.png\n" << kUsage;
         return 2;
     }
-    return rt::sdl::shot(o, std::cerr);
+    return frontEnd("quads_shot", o);
 }
 
 int check(int argc, char** argv) {
@@ -302,7 +336,7 @@ int main(int argc, char** argv) {
                 return 2;
             }
         }
-        return rt::sdl::play(o, std::cout, std::cerr);
+        return frontEnd("quads_play", o);
     }
     std::cerr << "quads: unknown command '" << cmd << "'\n" << kUsage;
     return 2;

@@ -1,15 +1,24 @@
-// One fixed step of 200 bodies through the whole engine, against the same Box2D world stepped
-// bare; and 60 seconds of the test scene headless, as a multiple of real time.
+// The engine's fixed step against the same Box2D world stepped bare, at 50 to 3200 bodies, with
+// every body awake (a cheap motor on each) and with every body asleep; 60 seconds of the test
+// scene headless, as a multiple of real time; and the runner's start to its first dump.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "runtime/engine.h"
 #include "runtime/physics.h"
+
+extern char** environ;
 
 namespace {
 
@@ -28,19 +37,28 @@ public:
 };
 RT_REGISTER(Nudge);
 
-constexpr int kBodies = 200;
+// Five rows of 1x1 boxes 1.5 apart on one wide ground, in both worlds alike.
+constexpr int kRows = 5;
+int columns(int n) { return std::max(1, n / kRows); }
+rt::Vec2 placeOf(int i, int n) {
+    const int c = columns(n);
+    return {static_cast<float>(i % c) * 1.5f - static_cast<float>(c) * 0.75f, 0.5f + static_cast<float>(i / c) * 1.5f};
+}
+float groundWidth(int n) { return static_cast<float>(columns(n)) * 1.5f + 20; }
+constexpr float kFriction = 0.4f;  // the engine's collider default, on both worlds' every fixture
 
-rt::Vec2 placeOf(int i) { return {static_cast<float>(i % 40) * 1.5f - 30.f, 0.5f + static_cast<float>(i / 40) * 1.5f}; }
-
-std::string writeScene() {
-    const std::string file = (std::filesystem::temp_directory_path() / "quads_bench_200.json").string();
+std::string writeScene(int n, bool motor) {
+    const std::string file =
+        (std::filesystem::temp_directory_path() / ("quads_bench_" + std::to_string(n) + (motor ? "" : "_still") + ".json")).string();
     std::ofstream out(file);
-    out << "{\"objects\": [{\"name\": \"Ground\", \"position\": [0, -1], \"box\": {\"size\": [200, 2]}}";
-    for (int i = 0; i < kBodies; ++i) {
-        const rt::Vec2 p = placeOf(i);
-        out << ",{\"name\": \"B" << i << "\", \"position\": [" << p.x << ", " << p.y
-            << "], \"body\": {}, \"box\": {\"size\": [1, 1]}, \"components\": [{\"type\": \"Nudge\", \"body\": \"B" << i
-            << "\"}]}";
+    out << "{\"objects\": [{\"name\": \"Ground\", \"position\": [0, -1], \"box\": {\"size\": [" << groundWidth(n)
+        << ", 2], \"friction\": " << kFriction << "}}";
+    for (int i = 0; i < n; ++i) {
+        const rt::Vec2 p = placeOf(i, n);
+        out << ",{\"name\": \"B" << i << "\", \"position\": [" << p.x << ", " << p.y << "], \"body\": {}, \"box\": {\"size\": [1, 1], \"friction\": "
+            << kFriction << "}";
+        if (motor) out << ", \"components\": [{\"type\": \"Nudge\", \"body\": \"B" << i << "\"}]";
+        out << "}";
     }
     out << "]}";
     return file;
@@ -49,56 +67,53 @@ std::string writeScene() {
 struct Bare {
     b2World world{b2Vec2(0, -9.81f)};
     std::vector<b2Body*> bodies;
-    Bare() {
-        b2BodyDef g;
-        g.position.Set(0, -1);
-        b2PolygonShape gs;
-        gs.SetAsBox(100, 1);
-        world.CreateBody(&g)->CreateFixture(&gs, 0);
-        for (int i = 0; i < kBodies; ++i) {
+    bool motor;
+    int n = 0;
+    // Made in the engine's order: the bodies as the scene loads, the ground's body and then every
+    // fixture at the first step, so that both worlds solve their islands alike.
+    Bare(int count, bool withMotor) : motor(withMotor) {
+        for (int i = 0; i < count; ++i) {
             b2BodyDef d;
             d.type = b2_dynamicBody;
             d.fixedRotation = true;
-            const rt::Vec2 p = placeOf(i);
+            const rt::Vec2 p = placeOf(i, count);
             d.position.Set(p.x, p.y);
-            b2Body* b = world.CreateBody(&d);
+            bodies.push_back(world.CreateBody(&d));
+        }
+        b2BodyDef g;
+        g.position.Set(0, -1);
+        b2PolygonShape gs;
+        gs.SetAsBox(groundWidth(count) / 2, 1);
+        b2FixtureDef gf;
+        gf.shape = &gs;
+        gf.friction = kFriction;
+        world.CreateBody(&g)->CreateFixture(&gf);
+        for (b2Body* b : bodies) {
             b2PolygonShape s;
             s.SetAsBox(0.5f, 0.5f);
             b2FixtureDef f;
             f.shape = &s;
             f.density = 1;
-            f.friction = 0.4f;
+            f.friction = kFriction;
             b->CreateFixture(&f);
-            bodies.push_back(b);
         }
     }
-    int n = 0;
     void step() {
-        for (b2Body* b : bodies) {
-            b2Vec2 v = b->GetLinearVelocity();
-            v.x += (n % 2 ? 0.01f : -0.01f);
-            b->SetLinearVelocity(v);
-        }
+        if (motor)
+            for (b2Body* b : bodies) {
+                b2Vec2 v = b->GetLinearVelocity();
+                v.x += (n % 2 ? 0.01f : -0.01f);
+                b->SetLinearVelocity(v);
+            }
         ++n;
         world.Step(0.02f, 8, 3);
     }
 };
 
-double g_engineNs = 0, g_bareNs = 0;
-
-void BM_EngineStep200(benchmark::State& state) {
-    rt::Engine engine;
-    engine.loadFile(writeScene());
-    for (int i = 0; i < 100; ++i) engine.frame(0.02);  // settle
-    for (auto _ : state) engine.frame(0.02);          // one fixed step a frame
-    state.SetItemsProcessed(state.iterations());
-}
-
-void BM_BareBox2DStep200(benchmark::State& state) {
-    Bare bare;
-    for (int i = 0; i < 100; ++i) bare.step();
-    for (auto _ : state) bare.step();
-    state.SetItemsProcessed(state.iterations());
+int awakeBodies(b2World& w) {
+    int n = 0;
+    for (b2Body* b = w.GetBodyList(); b; b = b->GetNext()) n += b->GetType() == b2_dynamicBody && b->IsAwake();
+    return n;
 }
 
 template <class F>
@@ -108,23 +123,51 @@ double nsPerCall(F&& f, int calls) {
     return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count() / calls;
 }
 
-// The same two, interleaved in one run, give the ratio.
-void BM_EngineOverBareRatio(benchmark::State& state) {
+struct Figure {
+    int bodies;
+    bool awake;
+    double engineNs, bareNs;
+};
+std::vector<Figure> g_figures;
+
+// The two worlds stepped in alternating blocks in one run give the ratio.
+void BM_StepRatio(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const bool awake = state.range(1) != 0;
     rt::Engine engine;
-    engine.loadFile(writeScene());
-    Bare bare;
-    for (int i = 0; i < 100; ++i) {
+    engine.loadFile(writeScene(n, awake));
+    Bare bare(n, awake);
+    // Awake: a second in, the motors running. Asleep: until every body sleeps in both.
+    b2World& ew = engine.scene()->physics().world();
+    for (int i = 0; i < 3000; ++i) {
         engine.frame(0.02);
         bare.step();
+        if (awake ? i >= 50 : awakeBodies(ew) == 0 && awakeBodies(bare.world) == 0) break;
     }
+    if (!awake && (awakeBodies(ew) || awakeBodies(bare.world))) state.SkipWithError("the bodies did not fall asleep");
+    const int block = std::max(4, 40000 / n);
     double e = 0, b = 0;
     for (auto _ : state) {
-        e += nsPerCall([&] { engine.frame(0.02); }, 200);
-        b += nsPerCall([&] { bare.step(); }, 200);
+        e += nsPerCall([&] { engine.frame(0.02); }, block);
+        b += nsPerCall([&] { bare.step(); }, block);
     }
-    g_engineNs = e / static_cast<double>(state.iterations());
-    g_bareNs = b / static_cast<double>(state.iterations());
-    state.counters["ratio"] = g_engineNs / g_bareNs;
+    // The same world: every body where its twin is.
+    int apart = 0;
+    b2Body* twin = nullptr;
+    for (b2Body* b = ew.GetBodyList(); b; b = b->GetNext()) {
+        if (b->GetType() != b2_dynamicBody) continue;
+        twin = twin ? twin : bare.world.GetBodyList();
+        while (twin && twin->GetType() != b2_dynamicBody) twin = twin->GetNext();
+        if (!twin) break;
+        apart += (b->GetPosition() - twin->GetPosition()).Length() > 1e-4f;
+        twin = twin->GetNext();
+    }
+    state.counters["bodies_apart"] = apart;
+    const double it = static_cast<double>(state.iterations());
+    g_figures.push_back({n, awake, e / it, b / it});
+    state.counters["engine_us"] = e / it / 1000;
+    state.counters["bare_us"] = b / it / 1000;
+    state.counters["ratio"] = e / b;
 }
 
 void BM_TestScene60s(benchmark::State& state) {
@@ -146,19 +189,47 @@ void BM_TestScene60s(benchmark::State& state) {
     state.counters["times_real_time"] = realtime;
 }
 
+// The headless runner as a user starts it: a new process, one frame of the test scene, its dump.
+double g_startMs = 0;
+void BM_RunnerStartToFirstDump(benchmark::State& state) {
+    const char* argv[] = {QUADS_APP, "sim", "test.json", "--frames", "1", nullptr};
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    double best = 1e9;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        pid_t pid = 0;
+        int status = 0;
+        if (posix_spawn(&pid, QUADS_APP, &quiet, nullptr, const_cast<char**>(argv), environ) != 0 || waitpid(pid, &status, 0) != pid ||
+            !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("the runner did not run");
+            break;
+        }
+        best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    posix_spawn_file_actions_destroy(&quiet);
+    g_startMs = best;
+    state.counters["best_ms"] = best;
+}
+
 }  // namespace
 
-BENCHMARK(BM_EngineStep200);
-BENCHMARK(BM_BareBox2DStep200);
-BENCHMARK(BM_EngineOverBareRatio)->Iterations(20);
+BENCHMARK(BM_StepRatio)
+    ->ArgNames({"bodies", "awake"})
+    ->ArgsProduct({{50, 200, 800, 3200}, {1, 0}})
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TestScene60s)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunnerStartToFirstDump)->Iterations(30)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (g_bareNs > 0)
-        std::printf("engine step %.1f us, bare Box2D step %.1f us, ratio %.3f (target at most 1.3)\n", g_engineNs / 1000,
-                    g_bareNs / 1000, g_engineNs / g_bareNs);
+    for (const Figure& f : g_figures)
+        std::printf("engine step, %4d bodies %s: %9.1f us, bare Box2D %9.1f us, ratio %.3f\n", f.bodies, f.awake ? "awake " : "asleep",
+                    f.engineNs / 1000, f.bareNs / 1000, f.engineNs / f.bareNs);
+    if (g_startMs > 0) std::printf("runner, process start to first dump: %.1f ms (best of 30)\n", g_startMs);
     return 0;
 }

@@ -23,12 +23,16 @@ add_custom_command(OUTPUT ${QUADS_MAN_PAGE}
                    COMMENT "Compressing the man page" VERBATIM)
 add_custom_target(package_data ALL DEPENDS ${QUADS_ICONS} ${QUADS_MAN_PAGE})
 
-# The executable keeps the build's name, quads; installed it is quad-rescue, stripped.
+# The executable keeps the build's name, quads; installed it is quad-rescue, stripped. The window
+# front-end it loads for play and shot goes to lib/quad-rescue, where the executable looks for it.
 install(PROGRAMS $<TARGET_FILE:quads> DESTINATION games RENAME quad-rescue)
+install(FILES $<TARGET_FILE:quads_window> DESTINATION lib/quad-rescue)
 install(CODE "set(QUADS_STRIP \"${CMAKE_STRIP}\")")
 install(CODE [[
-  execute_process(COMMAND "${QUADS_STRIP}" --strip-unneeded --remove-section=.comment --remove-section=.note
-                          "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/games/quad-rescue" COMMAND_ERROR_IS_FATAL ANY)
+  foreach(file games/quad-rescue lib/quad-rescue/quads-window.so)
+    execute_process(COMMAND "${QUADS_STRIP}" --strip-unneeded --remove-section=.comment --remove-section=.note
+                            "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/${file}" COMMAND_ERROR_IS_FATAL ANY)
+  endforeach()
 ]])
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/levels/ DESTINATION share/quad-rescue/levels FILES_MATCHING PATTERN "*.json")
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/ DESTINATION share/quad-rescue/assets)

@@ -2,6 +2,7 @@
 // The base of every component: the calls the engine makes, the enabled flag, and the timed
 // sequences a component runs.
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "runtime/handle.h"
@@ -40,19 +41,34 @@ public:
     Object& object() const { return *object_; }
     bool started() const { return started_; }
 
-    // Calls from the engine; all optional.
+    // Calls from the engine; all optional. Each class declares the ones it overrides (RT_COMPONENT
+    // works it out), and the engine calls only those: most objects hear no contacts at all.
     virtual void onCreate() {}
     virtual void onStart() {}
-    virtual void onFrame() { unheard_ |= 64u; }
-    virtual void onStep() { unheard_ |= 128u; }
-    // (The defaults note that they were not overridden, so the engine stops calling them.)
-    virtual void onContactBegin(const Contact&) { unheard_ |= 1u; }
-    virtual void onContactContinue(const Contact&) { unheard_ |= 2u; }
-    virtual void onContactEnd(const Contact&) { unheard_ |= 4u; }
-    virtual void onTriggerEnter(const Contact&) { unheard_ |= 8u; }
-    virtual void onTriggerStay(const Contact&) { unheard_ |= 16u; }
-    virtual void onTriggerExit(const Contact&) { unheard_ |= 32u; }
-    bool hears(unsigned callback) const { return !(unheard_ & callback); }
+    virtual void onFrame() {}
+    virtual void onStep() {}
+    virtual void onContactBegin(const Contact&) {}
+    virtual void onContactContinue(const Contact&) {}
+    virtual void onContactEnd(const Contact&) {}
+    virtual void onTriggerEnter(const Contact&) {}
+    virtual void onTriggerStay(const Contact&) {}
+    virtual void onTriggerExit(const Contact&) {}
+    enum Callback : unsigned {
+        kContactBegin = 1,
+        kContactContinue = 2,
+        kContactEnd = 4,
+        kTriggerEnter = 8,
+        kTriggerStay = 16,
+        kTriggerExit = 32,
+        kFrame = 64,
+        kStep = 128,
+    };
+    virtual unsigned callbacks() const = 0;  // the Callback bits this class overrides
+    bool hears(unsigned callback) const { return heard() & callback; }
+    unsigned heard() const {
+        if (heard_ & kUnknown) heard_ = callbacks();
+        return heard_;
+    }
     virtual void onQuit() {}
 
     // Timed sequences. Starting one runs its first step at once; many may run side by side.
@@ -74,13 +90,37 @@ private:
     friend class Engine;
     Object* object_ = nullptr;
     bool started_ = false;
-    unsigned unheard_ = 0;
+    static constexpr unsigned kUnknown = 1u << 31;
+    mutable unsigned heard_ = kUnknown;
 };
 
 }  // namespace rt
 
-// Inside a component class: gives it its registered name.
-#define RT_COMPONENT(Class)                                  \
-public:                                                      \
-    static constexpr const char* kTypeName = #Class;         \
-    const char* typeName() const override { return kTypeName; }
+namespace rt {
+
+// The calls a class overrides, seen at compile time: a call named in C or any base between C and
+// Component has a member pointer of that class, an inherited default one of Component.
+template <class C>
+constexpr unsigned declaredCallbacks() {
+    using Handler = void (Component::*)(const Contact&);
+    using Tick = void (Component::*)();
+    unsigned m = 0;
+    if (!std::is_same_v<decltype(&C::onContactBegin), Handler>) m |= Component::kContactBegin;
+    if (!std::is_same_v<decltype(&C::onContactContinue), Handler>) m |= Component::kContactContinue;
+    if (!std::is_same_v<decltype(&C::onContactEnd), Handler>) m |= Component::kContactEnd;
+    if (!std::is_same_v<decltype(&C::onTriggerEnter), Handler>) m |= Component::kTriggerEnter;
+    if (!std::is_same_v<decltype(&C::onTriggerStay), Handler>) m |= Component::kTriggerStay;
+    if (!std::is_same_v<decltype(&C::onTriggerExit), Handler>) m |= Component::kTriggerExit;
+    if (!std::is_same_v<decltype(&C::onFrame), Tick>) m |= Component::kFrame;
+    if (!std::is_same_v<decltype(&C::onStep), Tick>) m |= Component::kStep;
+    return m;
+}
+
+}  // namespace rt
+
+// Inside every concrete component class: gives it its registered name and declares its calls.
+#define RT_COMPONENT(Class)                                                 \
+public:                                                                     \
+    static constexpr const char* kTypeName = #Class;                        \
+    const char* typeName() const override { return kTypeName; }             \
+    unsigned callbacks() const override { return ::rt::declaredCallbacks<Class>(); }

@@ -151,7 +151,9 @@ void registerBuiltins() {
 }  // namespace
 
 Registry& Registry::get() {
-    static Registry reg;
+    // Made once and never torn down: freeing every kind's schema at exit cost a command line
+    // about a millisecond for nothing.
+    static Registry& reg = *new Registry;
     static bool builtinsDone = false;
     if (!builtinsDone) {
         builtinsDone = true;  // set first: registering calls back here

@@ -251,11 +251,16 @@ private:
     const Settings& settings_;
 };
 
+// Box2D's touching flags as events: called in the step and whenever a touching contact goes
+// (a fixture or body destroyed, a body disabled or changing type).
 // A kinematic body carried by another (a rider on its carrier) moves with it by the carry, not
 // by Box2D, so within a step it stands still against its carrier: its friction would only drag
 // the carrier back. Their contact keeps its push and loses its friction.
 class PhysicsWorld::Listener : public b2ContactListener {
 public:
+    explicit Listener(PhysicsWorld& w) : world_(w) {}
+    void BeginContact(b2Contact* c) override { world_.noteContact(c, true); }
+    void EndContact(b2Contact* c) override { world_.noteContact(c, false); }
     void PreSolve(b2Contact* contact, const b2Manifold*) override {
         const Body* a = bodyOf(contact->GetFixtureA());
         const Body* b = bodyOf(contact->GetFixtureB());
@@ -271,15 +276,22 @@ private:
             if (o->get<Body>() == carrier) return true;
         return false;
     }
+    PhysicsWorld& world_;
 };
 
 PhysicsWorld::PhysicsWorld(const Settings& settings)
     : settings_(settings),
       world_(std::make_unique<b2World>(b2v(settings.gravity))),
       filter_(std::make_unique<Filter>(settings)),
-      listener_(std::make_unique<Listener>()) {
+      listener_(std::make_unique<Listener>(*this)) {
     world_->SetContactFilter(filter_.get());
     world_->SetContactListener(listener_.get());
+}
+
+void PhysicsWorld::noteContact(b2Contact* c, bool begin) {
+    uint32_t a = colliderOf(c->GetFixtureA())->serial(), b = colliderOf(c->GetFixtureB())->serial();
+    if (a > b) std::swap(a, b);
+    events_.push_back({{a, b}, begin});
 }
 
 PhysicsWorld::~PhysicsWorld() = default;
@@ -299,6 +311,7 @@ Collider* PhysicsWorld::collider(uint32_t serial) const {
 
 void PhysicsWorld::syncBeforeStep(const std::vector<Body*>& bodies, const std::vector<Collider*>& colliders) {
     const float dt = settings_.fixedStep;
+    fullKinematic_.clear();
     for (Body* b : bodies) {
         b->ensureCreated();
         b2Body* bb = b->body_;
@@ -311,16 +324,21 @@ void PhysicsWorld::syncBeforeStep(const std::vector<Body*>& bodies, const std::v
                 b->heldVelocity_ = {};
             }
         }
+        b->restingInSync_ = false;
         if (!shown) continue;
+        if (b->fullKinematicContacts) fullKinematic_.push_back(b);
         // A node moved by the game, a path or a carrying parent takes its body along.
         const Vec2 p = o.position();
-        const float a = radians(o.rotation());
+        const float deg = o.rotation();
+        const float a = radians(deg);
         const b2Vec2 bp = bb->GetPosition();
         if (std::abs(bp.x - p.x) > 1e-5f || std::abs(bp.y - p.y) > 1e-5f || std::abs(bb->GetAngle() - a) > 1e-5f) {
             bb->SetTransform(b2v(p), a);
             // Box2D does not wake a teleported body, and a sleeping body starts no new pairs:
             // a resting quad put (or carried) into a trigger area would go unseen.
             if (b->type != BodyType::Static) bb->SetAwake(true);
+        } else if (!bb->IsAwake() && !o.parent() && bp.x == p.x && bp.y == p.y && (b->fixedRotation || degrees(bb->GetAngle()) == deg)) {
+            b->restingInSync_ = true;
         }
         if (Node* parent = o.parent()) {
             b->preStepParentPos_ = parent->position();
@@ -380,6 +398,12 @@ void PhysicsWorld::syncBeforeStep(const std::vector<Body*>& bodies, const std::v
     }
 }
 
+bool PhysicsWorld::resting() const {
+    for (const b2Body* b = world_->GetBodyList(); b; b = b->GetNext())
+        if (b->GetType() != b2_staticBody && b->IsEnabled() && b->IsAwake()) return false;
+    return true;
+}
+
 void PhysicsWorld::step(float dt) {
     world_->Step(dt, settings_.velocityIterations, settings_.positionIterations);
 }
@@ -387,7 +411,7 @@ void PhysicsWorld::step(float dt) {
 void PhysicsWorld::syncAfterStep(const std::vector<Body*>& bodies) {
     for (Body* b : bodies) {
         b2Body* bb = b->body_;
-        if (!bb || !bb->IsEnabled()) continue;
+        if (!bb || (b->restingInSync_ && !b->moveTarget_ && !bb->IsAwake()) || !bb->IsEnabled()) continue;
         if (b->moveTarget_) {
             b->moveTarget_ = false;
             bb->SetLinearVelocity({0, 0});
@@ -411,20 +435,12 @@ void PhysicsWorld::syncAfterStep(const std::vector<Body*>& bodies) {
     }
 }
 
-PhysicsWorld::Events PhysicsWorld::contacts(const std::vector<Body*>& bodies) {
-    std::vector<Pair> now;
-    auto add = [&now](const Collider* x, const Collider* y) {
-        uint32_t a = x->serial(), b = y->serial();
-        if (a > b) std::swap(a, b);
-        now.push_back({a, b});
-    };
-    for (b2Contact* c = world_->GetContactList(); c; c = c->GetNext())
-        if (c->IsTouching()) add(colliderOf(c->GetFixtureA()), colliderOf(c->GetFixtureB()));
-
-    // Box2D makes no contact unless one body is dynamic; bodies that ask for it get the
-    // static and kinematic pairs found here.
-    for (Body* b : bodies) {
-        if (!b->fullKinematicContacts || !b->body_ || !b->body_->IsEnabled()) continue;
+// Box2D makes no contact unless one body is dynamic; bodies that ask for it get the static and
+// kinematic pairs found here.
+std::vector<Pair> PhysicsWorld::kinematicPairs() const {
+    std::vector<Pair> found;
+    for (Body* b : fullKinematic_) {
+        if (!b->body_ || !b->body_->IsEnabled()) continue;
         for (b2Fixture* f = b->body_->GetFixtureList(); f; f = f->GetNext()) {
             struct Query : b2QueryCallback {
                 b2Fixture* self;
@@ -444,37 +460,121 @@ PhysicsWorld::Events PhysicsWorld::contacts(const std::vector<Body*>& bodies) {
             q.self = f;
             q.world = this;
             world_->QueryAABB(&q, f->GetAABB(0));
-            for (b2Fixture* o : q.found) add(colliderOf(f), colliderOf(o));
+            for (b2Fixture* o : q.found) {
+                uint32_t x = colliderOf(f)->serial(), y = colliderOf(o)->serial();
+                if (x > y) std::swap(x, y);
+                found.push_back({x, y});
+            }
         }
     }
-    if (!std::is_sorted(now.begin(), now.end())) std::sort(now.begin(), now.end());
-    now.erase(std::unique(now.begin(), now.end()), now.end());
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    return found;
+}
 
-    // A pair whose body changed type keeps going while its colliders still overlap: Box2D
-    // drops the contact (and, between two bodies of which neither is dynamic, never makes it
-    // again), and a new one only touches a step later.
-    std::vector<Pair> kept;
-    for (const Pair& p : touching_) {
-        if (std::binary_search(now.begin(), now.end(), p)) continue;
-        Collider* a = collider(p.a);
-        Collider* b = collider(p.b);
-        if (!a || !b || !a->fixture_ || !b->fixture_) continue;
-        b2Body* ba = a->fixture_->GetBody();
-        b2Body* bb = b->fixture_->GetBody();
-        if (!ba->IsEnabled() || !bb->IsEnabled()) continue;
-        if (b2TestOverlap(a->fixture_->GetShape(), 0, b->fixture_->GetShape(), 0, ba->GetTransform(), bb->GetTransform()))
-            kept.push_back(p);
+// A pair whose body changed type keeps going while its colliders still overlap: Box2D drops the
+// contact (and, between two bodies of which neither is dynamic, never makes it again), and a new
+// one only touches a step later.
+bool PhysicsWorld::stillOverlaps(const Pair& p) const {
+    Collider* a = collider(p.a);
+    Collider* b = collider(p.b);
+    if (!a || !b || !a->fixture_ || !b->fixture_) return false;
+    b2Body* ba = a->fixture_->GetBody();
+    b2Body* bb = b->fixture_->GetBody();
+    if (!ba->IsEnabled() || !bb->IsEnabled()) return false;
+    return b2TestOverlap(a->fixture_->GetShape(), 0, b->fixture_->GetShape(), 0, ba->GetTransform(), bb->GetTransform());
+}
+
+// What the components of a collider's object, and of its body's object, declare: looked up again
+// when components, objects or parents changed.
+unsigned PhysicsWorld::listeners(Collider& c) {
+    if (c.listenersVersion_ != topology_ || c.listenersBody_ != c.body_) {
+        unsigned m = 0;
+        auto add = [&m](const Object& o) {
+            for (auto& comp : o.components())
+                if (comp->valid()) m |= comp->heard();
+        };
+        add(c.object());
+        if (c.body_ && &c.body_->object() != &c.object()) add(c.body_->object());
+        c.listeners_ = m;
+        c.listenersVersion_ = topology_;
+        c.listenersBody_ = c.body_;
     }
-    if (!kept.empty()) {
-        now.insert(now.end(), kept.begin(), kept.end());
-        std::sort(now.begin(), now.end());
+    return c.listeners_;
+}
+
+bool PhysicsWorld::listened(const Pair& p) {
+    unsigned m = 0;
+    if (Collider* a = collider(p.a)) m |= listeners(*a);
+    if (Collider* b = collider(p.b)) m |= listeners(*b);
+    return m & (Component::kContactContinue | Component::kTriggerStay);
+}
+
+PhysicsWorld::Events PhysicsWorld::contacts() {
+    // Only these pairs can have begun or ended: those Box2D began or ended since the last step,
+    // the engine's own kinematic pairs of this step and the last, and those kept last step.
+    std::vector<Pair> maybe;
+    if (!events_.empty()) {
+        std::stable_sort(events_.begin(), events_.end(), [](auto& x, auto& y) { return x.first < y.first; });
+        std::vector<Pair> added, removed;
+        for (size_t i = 0; i < events_.size(); ++i) {
+            if (i + 1 < events_.size() && events_[i + 1].first == events_[i].first) continue;  // the last one counts
+            const Pair& p = events_[i].first;
+            const bool was = std::binary_search(box2d_.begin(), box2d_.end(), p);
+            if (events_[i].second == was) continue;
+            (was ? removed : added).push_back(p);
+            maybe.push_back(p);
+        }
+        events_.clear();
+        if (!added.empty() || !removed.empty()) {
+            std::vector<Pair> next;
+            next.reserve(box2d_.size() + added.size());
+            std::set_difference(box2d_.begin(), box2d_.end(), removed.begin(), removed.end(), std::back_inserter(next));
+            box2d_.clear();
+            std::merge(next.begin(), next.end(), added.begin(), added.end(), std::back_inserter(box2d_));
+        }
     }
+    std::vector<Pair> kinematic = kinematicPairs();
+    maybe.insert(maybe.end(), kinematic.begin(), kinematic.end());
+    maybe.insert(maybe.end(), kinematic_.begin(), kinematic_.end());
+    maybe.insert(maybe.end(), kept_.begin(), kept_.end());
+    std::sort(maybe.begin(), maybe.end());
+    maybe.erase(std::unique(maybe.begin(), maybe.end()), maybe.end());
 
     Events ev;
-    std::set_difference(now.begin(), now.end(), touching_.begin(), touching_.end(), std::back_inserter(ev.begins));
-    std::set_intersection(now.begin(), now.end(), touching_.begin(), touching_.end(), std::back_inserter(ev.continues));
-    std::set_difference(touching_.begin(), touching_.end(), now.begin(), now.end(), std::back_inserter(ev.ends));
-    touching_ = std::move(now);
+    std::vector<Pair> kept;
+    for (const Pair& p : maybe) {
+        const bool was = std::binary_search(touching_.begin(), touching_.end(), p);
+        bool is = std::binary_search(box2d_.begin(), box2d_.end(), p) || std::binary_search(kinematic.begin(), kinematic.end(), p);
+        if (!is && was && stillOverlaps(p)) {
+            is = true;
+            kept.push_back(p);
+        }
+        if (is && !was) ev.begins.push_back(p);
+        if (was && !is) ev.ends.push_back(p);
+    }
+    kinematic_ = std::move(kinematic);
+    kept_ = std::move(kept);
+
+    if (listenedVersion_ != topology_) {
+        listened_.clear();
+        for (const Pair& p : touching_)
+            if (listened(p)) listened_.push_back(p);
+        listenedVersion_ = topology_;
+    }
+    std::set_difference(listened_.begin(), listened_.end(), ev.ends.begin(), ev.ends.end(), std::back_inserter(ev.continues));
+    if (!ev.begins.empty() || !ev.ends.empty()) {
+        std::vector<Pair> next;
+        next.reserve(touching_.size() + ev.begins.size());
+        std::set_difference(touching_.begin(), touching_.end(), ev.ends.begin(), ev.ends.end(), std::back_inserter(next));
+        touching_.clear();
+        std::merge(next.begin(), next.end(), ev.begins.begin(), ev.begins.end(), std::back_inserter(touching_));
+        std::vector<Pair> heard;
+        for (const Pair& p : ev.begins)
+            if (listened(p)) heard.push_back(p);
+        listened_.clear();
+        std::merge(ev.continues.begin(), ev.continues.end(), heard.begin(), heard.end(), std::back_inserter(listened_));
+    }
     return ev;
 }
 

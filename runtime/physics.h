@@ -13,6 +13,7 @@
 class b2World;
 class b2Body;
 class b2Fixture;
+class b2Contact;
 
 namespace rt {
 
@@ -74,6 +75,9 @@ private:
     float preStepAngle_ = 0;
     Vec2 preStepParentPos_;
     float preStepParentAngle_ = 0;
+    // Asleep before the step with its node exactly where the body is: if it is still asleep
+    // after the step, Box2D did not move it and there is nothing to write back.
+    bool restingInSync_ = false;
 };
 
 enum class ShapeKind { Box, Circle };
@@ -120,6 +124,10 @@ protected:
     uint64_t attachVersion_ = 0;  // the world's topology version when body_ was last found
     Body* attach_ = nullptr;
     PhysicsWorld* world_ = nullptr;
+    // The contact calls that the components of its object (and its body's object) declare.
+    unsigned listeners_ = 0;
+    uint64_t listenersVersion_ = 0;
+    Body* listenersBody_ = nullptr;
 };
 
 class BoxCollider : public Collider {
@@ -164,11 +172,17 @@ public:
     void syncBeforeStep(const std::vector<Body*>& bodies, const std::vector<Collider*>& colliders);
     void step(float dt);
     void syncAfterStep(const std::vector<Body*>& bodies);
-    // Pairs that touch after the step, compared with those of the step before.
+    // Pairs that touch after the step, compared with those of the step before: every begin and
+    // end, and the continues of the pairs that some component listens to (nobody else would
+    // hear them). Kept up from Box2D's own begin and end events, so a step in which nothing
+    // starts or stops touching costs next to nothing.
     struct Events {
         std::vector<Pair> begins, continues, ends;
     };
-    Events contacts(const std::vector<Body*>& bodies);
+    Events contacts();
+
+    // No body moves: every one that could is asleep.
+    bool resting() const;
 
     Collider* collider(uint32_t serial) const;
     // First collider (lowest serial) overlapping the circle, on a layer in the mask.
@@ -183,6 +197,12 @@ public:
 private:
     class Filter;
     class Listener;
+    void noteContact(b2Contact* c, bool begin);
+    std::vector<Pair> kinematicPairs() const;
+    bool stillOverlaps(const Pair& p) const;
+    unsigned listeners(Collider& c);
+    bool listened(const Pair& p);
+
     const Settings& settings_;
     std::unique_ptr<b2World> world_;
     std::unique_ptr<Filter> filter_;
@@ -190,7 +210,15 @@ private:
     std::unordered_map<uint32_t, Collider*> colliders_;
     uint32_t nextSerial_ = 1;
     uint64_t topology_ = 1;
-    std::vector<Pair> touching_;
+    // All sorted by pair.
+    std::vector<Pair> touching_;      // after the last step: what the callbacks went by
+    std::vector<Pair> box2d_;         // Box2D's touching contacts, as its events left them
+    std::vector<std::pair<Pair, bool>> events_;  // Box2D's begins (true) and ends since the last step
+    std::vector<Pair> kinematic_;     // pairs the engine found itself in the last step
+    std::vector<Pair> kept_;          // pairs kept over a body type change in the last step
+    std::vector<Pair> listened_;      // the touching pairs that some component hears continue
+    std::vector<Body*> fullKinematic_;  // the shown bodies that ask for kinematic contacts
+    uint64_t listenedVersion_ = 0;
 };
 
 }  // namespace rt

@@ -144,8 +144,14 @@ void Scene::rebuildLists() {
     }
     physics_->topologyChanged();
     unstarted_ = 0;
-    for (Component* c : components_)
+    steppers_.clear();
+    framers_.clear();
+    for (Component* c : components_) {
         if (!c->started_) ++unstarted_;
+        // A pass calls what a class declares, and starts what has not started yet.
+        if (!c->started_ || c->hears(Component::kStep)) steppers_.push_back(c);
+        if (!c->started_ || c->hears(Component::kFrame)) framers_.push_back(c);
+    }
     dirty_ = false;
 }
 
@@ -172,16 +178,21 @@ void Scene::startPending() {
         engine_.guarded(c, [c] { c->onStart(); });
     }
     unstarted_ = waiting + (components_.size() - count);
+    // What has started and declares no per-step or per-frame call leaves that pass.
+    auto idle = [](unsigned call) { return [call](Component* c) { return !c->valid() || (c->started_ && !c->hears(call)); }; };
+    std::erase_if(steppers_, idle(Component::kStep));
+    std::erase_if(framers_, idle(Component::kFrame));
 }
 
 // Every enabled component on a shown object, in scene-file order, started first if need be.
 template <class F>
 void Scene::eachActive(unsigned callback, F&& call) {
     if (dirty_) rebuildLists();
+    const std::vector<Component*>& list = callback == Component::kStep ? steppers_ : framers_;
     // By index: components made meanwhile are added to the end at the next pass.
-    const size_t count = components_.size();
+    const size_t count = list.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
+        Component* c = list[i];
         if (!c->valid() || !c->enabled || (c->started_ && !c->hears(callback)) || !c->object().shown()) continue;
         if (!c->started_) {
             c->started_ = true;
@@ -192,7 +203,7 @@ void Scene::eachActive(unsigned callback, F&& call) {
 }
 
 void Scene::stepComponents() {
-    eachActive(128u, [](Component& c) { c.onStep(); });
+    eachActive(Component::kStep, [](Component& c) { c.onStep(); });
 }
 
 void Scene::stepPhysics(float dt) {
@@ -200,7 +211,7 @@ void Scene::stepPhysics(float dt) {
     physics_->syncBeforeStep(bodies_, colliders_);
     physics_->step(dt);
     physics_->syncAfterStep(bodies_);
-    dispatch(physics_->contacts(bodies_));
+    dispatch(physics_->contacts());
 }
 
 namespace {
@@ -254,7 +265,7 @@ void Scene::dispatch(const PhysicsWorld::Events& ev) {
 }
 
 void Scene::frameComponents() {
-    eachActive(64u, [](Component& c) { c.onFrame(); });
+    eachActive(Component::kFrame, [](Component& c) { c.onFrame(); });
 }
 
 void Scene::lateFrame(float dt) {

@@ -100,6 +100,7 @@ private:
     mutable bool orderDirty_ = true;
     bool dirty_ = true;
     std::vector<Component*> components_;
+    std::vector<Component*> steppers_, framers_;  // the per-step and per-frame passes
     size_t unstarted_ = 0;  // components that may still need their scene start
     std::vector<Body*> bodies_;
     std::vector<Collider*> colliders_;

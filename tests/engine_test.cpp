@@ -143,6 +143,27 @@ TEST(EngineContacts, BeginOnceContinueEveryStepEvenAsleepAndEndWhenHidden) {
     EXPECT_EQ(w.probe().ends, 1);
 }
 
+// Continues go only where a component listens; one that joins a pair already touching hears it
+// from then on, and the body's object hears the pairs of a collider on its child.
+TEST(EngineContacts, AListenerThatJoinsLaterHearsTheTouchingPairAndTheBodysObjectHearsItsChild) {
+    test::Game g(test::writeFile("listeners.json", R"({"objects": [
+      {"name": "Ground", "position": [0, -1], "box": {"size": [40, 2]}},
+      {"name": "Crate", "position": [0, 0.5], "body": {}, "box": {"size": [1, 1]}},
+      {"name": "Cart", "position": [4, 0.5], "body": {}, "children": [{"name": "Wheel", "box": {"size": [1, 1]}}]}
+    ]})"));
+    g.seconds(2);
+    auto* late = static_cast<Probe*>(g.obj("Crate")->add(std::make_unique<Probe>()));
+    auto* carrier = static_cast<Probe*>(g.obj("Cart")->add(std::make_unique<Probe>()));
+    g.frames(30);
+    EXPECT_EQ(late->begins, 0);
+    EXPECT_GE(late->continues, 20);
+    EXPECT_GE(carrier->continues, 20);
+    g.obj("Ground")->hide();
+    g.frames(2);
+    EXPECT_EQ(late->ends, 1);
+    EXPECT_EQ(carrier->ends, 1);
+}
+
 TEST(EngineContacts, TriggersEnterStayAndExitWithTheOtherTag) {
     World w;
     w.frames(5);

@@ -17,6 +17,7 @@
 #include "runtime/sdl/gamepad.h"
 #include "runtime/sdl/interpolation.h"
 #include "runtime/sdl/mixer_audio.h"
+#include "runtime/sdl/window.h"
 
 namespace fs = std::filesystem;
 
@@ -166,3 +167,24 @@ TEST(FrontendMotion, BodiesAreDrawnBetweenTheirLastTwoStepsAndTeleportsAreNotSli
     EXPECT_NEAR(motion.place(*red, 0).position.x, red->position().x, 1e-3);
     motion.detach(engine);
 }
+
+namespace {
+
+// A display that never waits gets the rest of its refresh period slept out; one that waited, or
+// a frame that ran long, gets no sleep. A scene that stands still is drawn eight times a second.
+TEST(FrontendPacing, AFrameTheDisplayDidNotWaitForSleepsOutTheRestOfThePeriod) {
+    const rt::sdl::FramePacer pacer;
+    struct Case {
+        double busy;
+        bool standing;
+        double sleep;
+    };
+    for (const Case& c : {Case{0.003, false, 1.0 / 60 - 0.003}, Case{0.0, false, 1.0 / 60}, Case{1.0 / 60 - 0.001, false, 0},
+                          Case{1.0 / 60, false, 0}, Case{0.05, false, 0}, Case{0.003, true, 0.122}, Case{1.0 / 60, true, 0.125 - 1.0 / 60}})
+        EXPECT_NEAR(pacer.sleepAfter(c.busy, c.standing), c.sleep, 1e-9) << "busy " << c.busy << " standing " << c.standing;
+    EXPECT_FALSE(pacer.standing(1.0, false)) << "input a second ago";
+    EXPECT_FALSE(pacer.standing(5.0, true)) << "something moves";
+    EXPECT_TRUE(pacer.standing(5.0, false));
+}
+
+}  // namespace

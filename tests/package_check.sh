@@ -35,6 +35,7 @@ has() {  # has MODE PATH: the path is in the package with that mode, owned by ro
   grep -Eq "^$1 root/root +[0-9]+ [0-9-]+ [0-9:]+ \./$2\$" <<<"$listing" || fail "the package lacks $2 ($1 root/root)"
 }
 has -rwxr-xr-x usr/games/quad-rescue
+has -rw-r--r-- usr/lib/quad-rescue/quads-window.so
 has -rw-r--r-- usr/share/quad-rescue/levels/project.json
 has -rw-r--r-- usr/share/quad-rescue/levels/test.json
 has -rw-r--r-- usr/share/quad-rescue/levels/templates/red.json
@@ -87,6 +88,10 @@ grep -q '"scene": *0' <<<"$out" || fail "sim printed no dump of scene 0: $out"
 # only the unpacked levels folder has, named relative to it.
 cp "$root/usr/share/quad-rescue/levels/test.json" "$root/usr/share/quad-rescue/levels/only-in-package.json"
 out="$(cd "$tmp" && "$exe" sim only-in-package.json --frames 1 2>&1)" || fail "the unpacked game does not read its own levels folder: $out"
+# The window front-end is loaded from the unpacked tree, and only by the commands that draw.
+out="$(cd "$tmp" && SDL_VIDEODRIVER=offscreen "$exe" shot only-in-package.json --at 0.1 --out "$tmp/shot.png" 2>&1)" ||
+  fail "the unpacked game does not load its window front-end: $out"
+rm -f "$tmp/shot.png"
 
 # Headless runs write nothing into the install tree.
 if find "$root" -type f -newer "$tmp/stamp" ! -name only-in-package.json | grep -q .; then

@@ -1,5 +1,7 @@
 #include "runtime/sdl/painter.h"
 
+#include <algorithm>
+
 namespace rt::sdl {
 
 SDL_Color toSdl(Color c) {
@@ -133,6 +135,14 @@ void Painter::roundBox(const Frame& f, float radius, Color col) {
     // Corners are quarter circles on screen: the radius is a share of the shorter side.
     const float lx = std::max(f.ax.length(), 1e-3f), ly = std::max(f.ay.length(), 1e-3f);
     const float px = clampf(radius, 0, 0.5f) * std::min(lx, ly);
+    if (std::fabs(f.ax.y) < 1e-3f && std::fabs(f.ay.x) < 1e-3f && lx * ly > 900 && px >= 2) {
+        if (col.a <= 0) return;
+        if (SDL_Texture* corners = disc(2 * static_cast<int>(std::lround(px)), 2 * static_cast<int>(std::lround(px)), toSdl(col))) {
+            flush();
+            uprightRoundBox(f.origin, lx, ly, static_cast<int>(std::lround(px)), corners, col);
+            return;
+        }
+    }
     const float rx = px / lx, ry = px / ly;
     std::vector<Vec2> pts;
     const Vec2 centres[4] = {{0.5f - rx, 0.5f - ry}, {-0.5f + rx, 0.5f - ry}, {-0.5f + rx, -0.5f + ry}, {0.5f - rx, -0.5f + ry}};
@@ -142,6 +152,24 @@ void Painter::roundBox(const Frame& f, float radius, Color col) {
             pts.push_back(f.at(centres[c].x + rx * std::cos(a), centres[c].y + ry * std::sin(a)));
         }
     poly(pts, col);
+}
+
+// An upright rounded box as the software renderer draws it fast: three fills that do not overlap
+// (so a see-through colour blends once everywhere) and the four quarters of a smooth disc.
+void Painter::uprightRoundBox(Vec2 centre, float w, float h, int radius, SDL_Texture* corners, Color col) {
+    const int x0 = static_cast<int>(std::lround(centre.x - w * 0.5f)), x1 = static_cast<int>(std::lround(centre.x + w * 0.5f));
+    const int y0 = static_cast<int>(std::lround(centre.y - h * 0.5f)), y1 = static_cast<int>(std::lround(centre.y + h * 0.5f));
+    const int r = std::min({radius, (x1 - x0) / 2, (y1 - y0) / 2});
+    const SDL_Color c = toSdl(col);
+    SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, c.a);
+    SDL_SetRenderDrawBlendMode(r_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    const SDL_Rect fills[3] = {{x0 + r, y0, x1 - x0 - 2 * r, y1 - y0}, {x0, y0 + r, r, y1 - y0 - 2 * r}, {x1 - r, y0 + r, r, y1 - y0 - 2 * r}};
+    SDL_RenderFillRects(r_, fills, 3);
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+    const int size = radius;  // the disc is 2 radius across; a box too small for it takes a smaller share
+    const SDL_Rect from[4] = {{0, 0, r, r}, {2 * size - r, 0, r, r}, {0, 2 * size - r, r, r}, {2 * size - r, 2 * size - r, r, r}};
+    const SDL_Rect to[4] = {{x0, y0, r, r}, {x1 - r, y0, r, r}, {x0, y1 - r, r, r}, {x1 - r, y1 - r, r, r}};
+    for (int i = 0; i < 4; ++i) SDL_RenderCopy(r_, corners, &from[i], &to[i]);
 }
 
 void Painter::texture(SDL_Texture* t, const Frame& f, Color tint) {

@@ -49,6 +49,7 @@ public:
 
 private:
     void vertex(Vec2 p, Color c);
+    void uprightRoundBox(Vec2 centre, float w, float h, int radius, SDL_Texture* corners, Color col);
     SDL_Texture* disc(int w, int h, SDL_Color c);
     SDL_Renderer* r_;
     std::map<std::pair<uint64_t, Uint32>, SDL_Texture*> discs_;  // smooth discs by size and colour, copied 1:1

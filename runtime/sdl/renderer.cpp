@@ -211,6 +211,7 @@ void SceneRenderer::background(const WorldView& view, Color sky, double time) {
         skyTexture_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
         skyW_ = w;
         skyH_ = h;
+        skyFilled_ = false;
     }
     const float k = view.pixelsPerUnit();
     auto pack = [](Color c) {
@@ -225,22 +226,33 @@ void SceneRenderer::background(const WorldView& view, Color sky, double time) {
     };
     const Range ranges[2] = {{0.2f, 0.42f, 0.1f, 0.35f, {0.35f, 0.55f, 0.7f, 1}, 0.35f},
                              {0.5f, 0.3f, 0.07f, 0.6f, {0.3f, 0.6f, 0.35f, 1}, 0.55f}};
+    // A view that stands still keeps last frame's sky.
+    const std::array<float, 8> key{view.centre.x, view.centre.y, k, v.w, v.h, sky.r, sky.g, sky.b};
+    const bool same = skyFilled_ && key == skyKey_;
+    skyKey_ = key;
+    skyFilled_ = false;
     std::vector<int>& tops = hillTops_;
-    tops.assign(static_cast<size_t>(w) * 2, h);
-    Uint32 hillColour[2];
-    for (int i = 0; i < 2; ++i) {
-        const Range& r = ranges[i];
-        hillColour[i] = pack(mix(sky, r.tint, r.tintAmount));
-        const float camY = view.centre.y * r.parallax * k * 0.3f;
-        for (int x = 0; x < w; ++x) {
-            const float wx = (static_cast<float>(x) - v.w * 0.5f) / k + view.centre.x * r.parallax;
-            const float hh = r.height + r.amp * (std::sin(wx * r.freq) + 0.5f * std::sin(wx * r.freq * 2.3f + 1.7f));
-            tops[static_cast<size_t>(i) * w + x] = std::clamp(static_cast<int>(v.h * (1 - hh) + camY), 0, h);
+    Uint32 hillColour[2] = {0, 0};
+    if (!same) {
+        tops.assign(static_cast<size_t>(w) * 2, h);
+        for (int i = 0; i < 2; ++i) {
+            const Range& r = ranges[i];
+            hillColour[i] = pack(mix(sky, r.tint, r.tintAmount));
+            const float camY = view.centre.y * r.parallax * k * 0.3f;
+            for (int x = 0; x < w; ++x) {
+                const float wx = (static_cast<float>(x) - v.w * 0.5f) / k + view.centre.x * r.parallax;
+                const float hh = r.height + r.amp * (std::sin(wx * r.freq) + 0.5f * std::sin(wx * r.freq * 2.3f + 1.7f));
+                tops[static_cast<size_t>(i) * w + x] = std::clamp(static_cast<int>(v.h * (1 - hh) + camY), 0, h);
+            }
         }
     }
     void* locked = nullptr;
     int pitch = 0;
-    if (skyTexture_ && SDL_LockTexture(skyTexture_, nullptr, &locked, &pitch) == 0) {
+    if (same) {
+        skyFilled_ = true;
+        const SDL_Rect dst{static_cast<int>(v.x), static_cast<int>(v.y), w, h};
+        SDL_RenderCopy(r_, skyTexture_, nullptr, &dst);
+    } else if (skyTexture_ && SDL_LockTexture(skyTexture_, nullptr, &locked, &pitch) == 0) {
         const Color top = shade(sky, 0.35f);
         const int* far = tops.data();
         const int* near = tops.data() + w;
@@ -250,6 +262,7 @@ void SceneRenderer::background(const WorldView& view, Color sky, double time) {
             for (int x = 0; x < w; ++x) row[x] = y >= near[x] ? hillColour[1] : y >= far[x] ? hillColour[0] : c;
         }
         SDL_UnlockTexture(skyTexture_);
+        skyFilled_ = true;
         SDL_SetTextureBlendMode(skyTexture_, SDL_BLENDMODE_NONE);
         const SDL_Rect dst{static_cast<int>(v.x), static_cast<int>(v.y), w, h};
         SDL_RenderCopy(r_, skyTexture_, nullptr, &dst);
@@ -828,20 +841,41 @@ void SceneRenderer::text(const Text& t, Color c, bool outline) {
     if (!fnt) return;
     const int wrap = std::max(1, static_cast<int>(rect.size.x * s));
     const SDL_Color sc = toSdl({c.r, c.g, c.b, 1});
+    // A soft shadow keeps light text readable over the sky; it is laid into the text's own
+    // picture, made once per text, size and colour, so a frame copies each text once.
+    const int off = std::max(1, static_cast<int>(std::lround(2 * s)));
     const std::string key = t.text + '\x1f' + std::to_string(TTF_FontHeight(fnt)) + '\x1f' + std::to_string(wrap) + '\x1f' + t.align + '\x1f' +
-                            std::to_string(sc.r) + ',' + std::to_string(sc.g) + ',' + std::to_string(sc.b);
+                            std::to_string(sc.r) + ',' + std::to_string(sc.g) + ',' + std::to_string(sc.b) + '\x1f' + std::to_string(off);
     TextEntry& te = texts_[key];
     if (!te.texture) {
         TTF_SetFontWrappedAlign(fnt, t.align == "left" ? TTF_WRAPPED_ALIGN_LEFT : t.align == "right" ? TTF_WRAPPED_ALIGN_RIGHT : TTF_WRAPPED_ALIGN_CENTER);
         SDL_Surface* surf = TTF_RenderUTF8_Blended_Wrapped(fnt, t.text.c_str(), sc, static_cast<Uint32>(wrap));
-        if (!surf) {
-            texts_.erase(key);
-            return;
+        SDL_Surface* glyphs = surf ? SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+        SDL_Surface* both = glyphs ? SDL_CreateRGBSurfaceWithFormat(0, glyphs->w + off, glyphs->h + off, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
+        if (both) {
+            te.w = glyphs->w;
+            te.h = glyphs->h;
+            // The text over its shadow (black at 90/255 of the text's coverage, `off` pixels down
+            // and right), each pixel's colour kept unpremultiplied.
+            auto alphaAt = [&](int x, int y) -> float {
+                if (x < 0 || y < 0 || x >= glyphs->w || y >= glyphs->h) return 0;
+                return static_cast<float>(static_cast<const Uint32*>(glyphs->pixels)[y * (glyphs->pitch / 4) + x] >> 24) / 255;
+            };
+            for (int y = 0; y < both->h; ++y)
+                for (int x = 0; x < both->w; ++x) {
+                    const float at = alphaAt(x, y), as = alphaAt(x - off, y - off) * (90.0f / 255);
+                    const float a = at + as * (1 - at);
+                    const float k = a > 0 ? at / a : 0;  // the text's share of the colour; the shadow's is black
+                    auto ch = [&](Uint8 v) { return static_cast<Uint32>(std::lround(v * k)); };
+                    static_cast<Uint32*>(both->pixels)[y * (both->pitch / 4) + x] =
+                        static_cast<Uint32>(std::lround(a * 255)) << 24 | ch(sc.r) << 16 | ch(sc.g) << 8 | ch(sc.b);
+                }
+            te.texture = SDL_CreateTextureFromSurface(r_, both);
+            if (te.texture) SDL_SetTextureBlendMode(te.texture, SDL_BLENDMODE_BLEND);
         }
-        te.texture = SDL_CreateTextureFromSurface(r_, surf);
-        te.w = surf->w;
-        te.h = surf->h;
-        SDL_FreeSurface(surf);
+        if (both) SDL_FreeSurface(both);
+        if (glyphs) SDL_FreeSurface(glyphs);
+        if (surf) SDL_FreeSurface(surf);
         if (!te.texture) {
             texts_.erase(key);
             return;
@@ -854,12 +888,11 @@ void SceneRenderer::text(const Text& t, Color c, bool outline) {
     float x = centre.x - te.w * 0.5f;
     if (t.align == "left") x = centre.x - halfW;
     if (t.align == "right") x = centre.x + halfW - te.w;
-    const SDL_FRect dst{x, centre.y - te.h * 0.5f, static_cast<float>(te.w), static_cast<float>(te.h)};
-    // A soft shadow keeps light text readable over a panel; text straight on the sky gets a
-    // dark outline all round, so it reads over bright clouds as well as dark hills.
-    SDL_SetTextureColorMod(te.texture, 0, 0, 0);
-    const float off = std::max(1.0f, 2 * s);
+    const SDL_FRect dst{x, centre.y - te.h * 0.5f, static_cast<float>(te.w + off), static_cast<float>(te.h + off)};
+    // Text straight on the sky gets a dark outline all round (its shadow is in its picture), so it
+    // reads over bright clouds as well as dark hills.
     if (outline) {
+        SDL_SetTextureColorMod(te.texture, 0, 0, 0);
         SDL_SetTextureAlphaMod(te.texture, static_cast<Uint8>(std::lround(clampf(c.a, 0, 1) * 150)));
         const float o = std::max(1.5f, 3 * s);
         for (int i = 0; i < 8; ++i) {
@@ -867,11 +900,8 @@ void SceneRenderer::text(const Text& t, Color c, bool outline) {
             const SDL_FRect ring{dst.x + o * std::cos(a), dst.y + o * std::sin(a), dst.w, dst.h};
             SDL_RenderCopyF(r_, te.texture, nullptr, &ring);
         }
+        SDL_SetTextureColorMod(te.texture, 255, 255, 255);
     }
-    SDL_SetTextureAlphaMod(te.texture, static_cast<Uint8>(std::lround(clampf(c.a, 0, 1) * 90)));
-    const SDL_FRect shadow{dst.x + off, dst.y + off, dst.w, dst.h};
-    SDL_RenderCopyF(r_, te.texture, nullptr, &shadow);
-    SDL_SetTextureColorMod(te.texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(te.texture, static_cast<Uint8>(std::lround(clampf(c.a, 0, 1) * 255)));
     SDL_RenderCopyF(r_, te.texture, nullptr, &dst);
 }

@@ -3,6 +3,7 @@
 // particle effects, the blur, and the canvases of UI on top, letterboxed to the reference aspect.
 #include <SDL.h>
 
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -87,6 +88,8 @@ private:
     const void* blurScene_ = nullptr;
     SDL_Texture* skyTexture_ = nullptr;
     int skyW_ = 0, skyH_ = 0;
+    std::array<float, 8> skyKey_{};  // the view and colour the sky texture was filled for
+    bool skyFilled_ = false;
     std::vector<int> hillTops_;
     uint64_t frame_ = 0;
 };

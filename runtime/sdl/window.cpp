@@ -206,11 +206,9 @@ int play(const PlayOptions& o, std::ostream& out, std::ostream& err) {
             SDL_Quit();
             return 1;
         }
-        SDL_RendererInfo info{};
-        SDL_GetRendererInfo(r, &info);
-        const bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
         SDL_DisplayMode mode{};
         const int refresh = SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window), &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+        const FramePacer pacer{1.0 / refresh};
 
         if (!loadNamed(engine, o.scene, err)) {
             code = 1;
@@ -237,9 +235,12 @@ int play(const PlayOptions& o, std::ostream& out, std::ostream& err) {
             InputRouter input(engine, pad, toRef, fingerToRef);
             TimelinePlayer script(engine, std::move(events));
             renderer.draw(engine, &motion);  // lays out the viewport before the first pointer
+            Uint64 lastInput = SDL_GetPerformanceCounter();
             while (running) {
+                const Uint64 frameStart = SDL_GetPerformanceCounter();
                 SDL_Event ev;
                 while (SDL_PollEvent(&ev)) {
+                    lastInput = frameStart;
                     switch (ev.type) {
                         case SDL_QUIT: running = false; break;
                         case SDL_KEYDOWN: {
@@ -279,11 +280,10 @@ int play(const PlayOptions& o, std::ostream& out, std::ostream& err) {
                 if (engine.quitRequested()) running = false;  // the frame already made every quit call
                 renderer.draw(engine, &motion);
                 SDL_RenderPresent(r);
-                if (!vsync) {
-                    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
-                    const double wait = 1.0 / refresh - spent;
-                    if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000));
-                }
+                const bool moving = engine.runningSequences() > 0 || (engine.scene() && !engine.scene()->physics().resting());
+                const bool standing = pacer.standing(static_cast<double>(frameStart - lastInput) / freq, moving);
+                const double wait = pacer.sleepAfter(static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / freq, standing);
+                if (wait > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(wait * 1000));  // input ends the wait
             }
             engine.runQuit();
             motion.detach(engine);
