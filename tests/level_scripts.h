@@ -43,7 +43,8 @@ inline Played play(int scene, const std::string& file) {
 
 inline void expectNoUnlistedFault(const Played& p, const std::string& file) {
     std::vector<std::string> listed;
-    for (auto& f : p.header.value("faults", json::array())) listed.push_back(f.at("contains").get<std::string>());
+    for (const json* from : {&p.header, &p.header["expect"]})
+        for (auto& f : from->value("faults", json::array())) listed.push_back(f.at("contains").get<std::string>());
     for (auto& d : p.dumps)
         for (auto& line : d["log"]) {
             const std::string l = line.get<std::string>();
@@ -77,15 +78,21 @@ inline int expectFailScripts(int scene, const std::string& stem) {
         if (name.rfind(stem + ".fail-", 0) != 0) continue;
         ++n;
         const Played p = play(scene, name);
-        ASSERT_FALSE(p.dumps.empty()) << name;
+        EXPECT_FALSE(p.dumps.empty()) << name;
+        if (p.dumps.empty()) continue;
         const json& end = p.dumps.back();
         const json& expect = p.header["expect"];
         const std::string outcome = expect.at("outcome");
         EXPECT_FALSE(completed(end)) << name << ": completed the level";
         EXPECT_FALSE(end["prefs"].contains("SavedScene")) << name;
-        if (outcome == "loss") EXPECT_LT(std::stoi(lives(end)), 3) << name << ": no life was lost";
-        else EXPECT_EQ(outcome, "incomplete") << name;
-        if (expect.contains("lives")) EXPECT_EQ(lives(end), expect["lives"].get<std::string>()) << name;
+        if (outcome == "loss") {
+            EXPECT_LT(std::stoi(lives(end)), 3) << name << ": no life was lost";
+        } else {
+            EXPECT_EQ(outcome, "incomplete") << name;
+        }
+        if (expect.contains("lives")) {
+            EXPECT_EQ(lives(end), expect["lives"].get<std::string>()) << name;
+        }
         expectNoUnlistedFault(p, name);
     }
     return n;
