@@ -1,7 +1,12 @@
 #include "runtime/services.h"
 
 #include <fcntl.h>
+#ifdef _WIN32
+#include <io.h>
+#include <windows.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstring>
@@ -99,18 +104,33 @@ void Prefs::deleteAll() {
     save();
 }
 
-bool Prefs::save() {
-    if (file_.empty()) return true;
-    // A new file, synced, then renamed over the old one: a crash leaves one or the other.
-    const std::string tmp = file_ + ".new";
-    const std::string text = format(values_);
-    std::error_code ec;
-    const auto dir = std::filesystem::path(file_).parent_path();
-    if (!dir.empty()) std::filesystem::create_directories(dir, ec);
+namespace {
+
+#ifdef _WIN32
+// Windows: written and flushed to the disk, then moved over the old file in one step.
+bool writeReplacing(const std::string& file, const std::string& text, int& why) {
+    const std::string tmp = file + ".new";
+    FILE* f = std::fopen(tmp.c_str(), "wb");
+    bool ok = f != nullptr;
+    if (ok) {
+        ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+        ok = std::fflush(f) == 0 && ok;
+        ok = _commit(_fileno(f)) == 0 && ok;
+        ok = std::fclose(f) == 0 && ok;
+        ok = ok && MoveFileExA(tmp.c_str(), file.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+        if (!ok) std::remove(tmp.c_str());
+    }
+    if (!ok) why = errno ? errno : EIO;
+    return ok;
+}
+#else
+// A new file, synced, then renamed over the old one: a crash leaves one or the other.
+bool writeReplacing(const std::string& file, const std::string& text, int& why) {
+    const std::string tmp = file + ".new";
+    const auto dir = std::filesystem::path(file).parent_path();
     bool ok = false;
-    int why = 0;  // the first failure's errno, before cleaning up changes it
     auto step = [&](bool done) {
-        if (!done && !why) why = errno ? errno : EIO;
+        if (!done && !why) why = errno ? errno : EIO;  // the first failure's, before cleaning up changes it
         return done;
     };
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -126,7 +146,7 @@ bool Prefs::save() {
         }
         ok = step(::fsync(fd) == 0) && ok;
         ok = step(::close(fd) == 0) && ok;
-        ok = ok && step(::rename(tmp.c_str(), file_.c_str()) == 0);
+        ok = ok && step(::rename(tmp.c_str(), file.c_str()) == 0);
         if (!ok) ::unlink(tmp.c_str());
     }
     if (ok && !dir.empty()) {
@@ -136,6 +156,20 @@ bool Prefs::save() {
             ::close(d);
         }
     }
+    return ok;
+}
+#endif
+
+}  // namespace
+
+bool Prefs::save() {
+    if (file_.empty()) return true;
+    const std::string text = format(values_);
+    std::error_code ec;
+    const auto dir = std::filesystem::path(file_).parent_path();
+    if (!dir.empty()) std::filesystem::create_directories(dir, ec);
+    int why = 0;
+    const bool ok = writeReplacing(file_, text, why);
     if (!ok && !reportedWriteFailure_) {
         reportedWriteFailure_ = true;
         if (log_) log_->write("Preferences could not be saved to '" + file_ + "' (" + std::strerror(why) + "); progress is kept for this session");

@@ -1,8 +1,13 @@
 #include "runtime/sdl/device.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#include <shellapi.h>
+#else
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cmath>
 
@@ -62,6 +67,10 @@ Quat orientationFromGravity(float gx, float gy, float gz) {
 
 bool SystemWebOpener::open(const std::string& address) {
     opened.push_back(address);
+#ifdef _WIN32
+    // The shell's handler for the address; it is one of the project's own, never typed in.
+    return reinterpret_cast<INT_PTR>(ShellExecuteA(nullptr, "open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL)) > 32;
+#else
     // Fork and exec: the address is one argument of the handler and never meets a shell.
     const pid_t pid = fork();
     if (pid < 0) return false;
@@ -76,6 +85,7 @@ bool SystemWebOpener::open(const std::string& address) {
     int status = 0;
     waitpid(pid, &status, 0);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+#endif
 }
 
 }  // namespace rt::sdl
