@@ -1,9 +1,13 @@
 // quads: the game's one command line. `play` opens the window, `sim` plays a scene headless,
-// `shot` renders one frame to a PNG, `check` validates scene files, `schema` prints the
-// components' JSON Schema.
+// `shot` renders one frame to a PNG, `check` validates scene files, `fmt` writes them in one
+// style, `schema` prints the components' JSON Schema.
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -16,7 +20,8 @@ namespace {
 
 const char* kUsage =
     "usage: quads [command] [options]\n"
-    "  play [SCENE]              open the window on the first scene of the plan (or SCENE); the default\n"
+    "  play [SCENE] [--script FILE]   open the window on the first scene of the plan (or SCENE); the\n"
+    "                            default; a timeline script plays its input at its game times\n"
     "  sim SCENE [options]       run a scene headless: SCENE is a build index or a scene file\n"
     "      --seconds S | --frames N   how long (default 10 seconds of game time)\n"
     "      --script FILE              timeline script of input events and dumps\n"
@@ -26,7 +31,13 @@ const char* kUsage =
     "      --dump-every S             also dump every S seconds\n"
     "  shot SCENE --at T --out FILE.png [--script FILE] [--size WxH] [--seed N]\n"
     "                            render the frame at game time T offscreen into a PNG\n"
-    "  check FILE...             validate scene files and print every problem\n"
+    "  shot --all DIR [--size WxH] [--seed N]\n"
+    "                            every scene of the plan at its start, and a level at moments of its\n"
+    "                            recorded solution (levels/solutions/), as PNGs in DIR\n"
+    "  check [--strict] FILE...  validate scene files and print every problem; --strict also wants every\n"
+    "                            reference given, defaulted or null, listed tags and unique referenced names\n"
+    "  fmt [--check] [FILE...]   write scene files (default: every file in levels/) in the one style;\n"
+    "                            --check only lists the files that are not\n"
     "  schema                    print the JSON Schema of every component\n";
 
 bool number(const char* s, double& out) {
@@ -94,9 +105,73 @@ int sim(int argc, char** argv) {
     return rt::runSim(o, std::cout, std::cerr);
 }
 
+// One picture of every scene of the plan at its start and, where the scene has a recorded
+// solution, at a quarter, half and three quarters of it and at its end: a level to review by eye.
+int shotAll(rt::sdl::ShotOptions o, const std::string& dir) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) {
+        std::cerr << "quads shot: cannot make " << dir << ": " << ec.message() << '\n';
+        return 1;
+    }
+    std::map<int, std::string> plan;
+    std::string levels;
+    {
+        rt::EngineOptions eo;
+        eo.levelsDir = o.levelsDir;
+        rt::Engine engine(eo);
+        plan = engine.settings().scenes;
+        levels = engine.options().levelsDir;
+    }
+    int failed = 0, written = 0;
+    for (auto& [index, file] : plan) {
+        char prefix[16];
+        std::snprintf(prefix, sizeof prefix, "%02d-", index);
+        const std::string stem = std::filesystem::path(file).stem().string();
+        const std::string base = (std::filesystem::path(dir) / (prefix + stem)).string();
+        std::vector<std::pair<double, std::string>> moments = {{0, base + "-start.png"}};
+        const std::string solution = levels + "/solutions/" + stem + ".json";
+        o.script.clear();
+        if (std::filesystem::exists(solution, ec)) {
+            std::vector<rt::TimelineEvent> events;
+            rt::json header;
+            std::string error;
+            const rt::json seconds = rt::readTimeline(solution, events, error, &header)
+                                         ? header.value("expect", rt::json::object()).value("seconds", rt::json())
+                                         : rt::json();
+            if (seconds.is_number() && seconds.get<double>() > 0) {
+                o.script = solution;
+                for (double part : {0.25, 0.5, 0.75, 1.0}) {
+                    char at[32];
+                    std::snprintf(at, sizeof at, "-t%05.2f.png", part * seconds.get<double>());
+                    moments.push_back({part * seconds.get<double>(), base + at});
+                }
+            } else {
+                std::cerr << "quads shot: " << (error.empty() ? solution + ": no \"expect\" with \"seconds\"" : error)
+                          << " (only the start of scene " << index << ")\n";
+            }
+        }
+        o.scene = std::to_string(index);
+        for (auto& [at, out] : moments) {
+            o.at = at;
+            o.out = out;
+            if (rt::sdl::shot(o, std::cerr) == 0) {
+                std::cout << out << '\n';
+                ++written;
+            } else {
+                ++failed;
+            }
+        }
+    }
+    std::cout << "quads shot: " << written << " picture(s) of " << plan.size() << " scene(s) in " << dir
+              << (failed ? ", " + std::to_string(failed) + " not made" : std::string()) << '\n';
+    return failed ? 1 : 0;
+}
+
 int shot(int argc, char** argv) {
     rt::sdl::ShotOptions o;
     bool haveAt = false;
+    std::string all;
     for (int i = 0; i < argc; ++i) {
         const std::string a = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -107,6 +182,8 @@ int shot(int argc, char** argv) {
             ++i;
         } else if (a == "--out" && hasValue) {
             o.out = argv[++i];
+        } else if (a == "--all" && hasValue) {
+            all = argv[++i];
         } else if (a == "--script" && hasValue) {
             o.script = argv[++i];
         } else if (a == "--seed" && hasValue && number(argv[i + 1], d) && d >= 0) {
@@ -124,6 +201,13 @@ int shot(int argc, char** argv) {
             return 2;
         }
     }
+    if (!all.empty()) {
+        if (!o.scene.empty() || !o.out.empty() || haveAt || !o.script.empty()) {
+            std::cerr << "quads shot: --all takes its scenes, times and scripts from the plan; give only DIR, --size and --seed\n";
+            return 2;
+        }
+        return shotAll(o, all);
+    }
     if (o.scene.empty() || o.out.empty() || !haveAt) {
         std::cerr << "quads shot: needs SCENE, --at T and --out FILE.png\n" << kUsage;
         return 2;
@@ -132,6 +216,8 @@ int shot(int argc, char** argv) {
 }
 
 int check(int argc, char** argv) {
+    const bool strict = argc > 0 && !std::strcmp(argv[0], "--strict");
+    if (strict) --argc, ++argv;
     if (argc == 0) {
         std::cerr << "quads check: which files?\n";
         return 2;
@@ -140,12 +226,50 @@ int check(int argc, char** argv) {
     int problems = 0;
     for (int i = 0; i < argc; ++i) {
         rt::SceneLoader loader(engine);
+        loader.strict = strict;
         auto errors = loader.check(argv[i]);
         for (auto& e : errors) std::cout << e << '\n';
         problems += static_cast<int>(errors.size());
         if (errors.empty()) std::cout << argv[i] << ": ok\n";
     }
     return problems ? 1 : 0;
+}
+
+// Every JSON file under levels/, in a stable order.
+std::vector<std::string> levelFiles() {
+    std::vector<std::string> files;
+    std::error_code ec;
+    for (auto& e : std::filesystem::recursive_directory_iterator("levels", ec))
+        if (e.is_regular_file() && e.path().extension() == ".json") files.push_back(e.path().string());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+int fmt(int argc, char** argv) {
+    const bool onlyCheck = argc > 0 && !std::strcmp(argv[0], "--check");
+    if (onlyCheck) --argc, ++argv;
+    std::vector<std::string> files(argv, argv + argc);
+    if (files.empty()) files = levelFiles();
+    int bad = 0;
+    for (auto& f : files) {
+        std::string text, err;
+        rt::json data;
+        if (!rt::readTextFile(f, text, err) || !rt::parseJsonText(text, f, data, err)) {
+            std::cerr << err << '\n';
+            ++bad;
+            continue;
+        }
+        const std::string styled = rt::styledJson(data);
+        if (styled == text) continue;
+        if (onlyCheck) {
+            std::cout << f << ": not in the style of ./quads fmt\n";
+            ++bad;
+        } else if (!(std::ofstream(f, std::ios::binary) << styled)) {
+            std::cerr << f << ": cannot be written\n";
+            ++bad;
+        }
+    }
+    return bad ? 1 : 0;
 }
 
 }  // namespace
@@ -159,6 +283,7 @@ int main(int argc, char** argv) {
     const std::string cmd = argc < 2 ? "play" : argv[1];
     if (cmd == "sim") return sim(argc - 2, argv + 2);
     if (cmd == "check") return check(argc - 2, argv + 2);
+    if (cmd == "fmt") return fmt(argc - 2, argv + 2);
     if (cmd == "schema") {
         std::cout << rt::componentSchema().dump(2) << '\n';
         return 0;
@@ -166,7 +291,15 @@ int main(int argc, char** argv) {
     if (cmd == "shot") return shot(argc - 2, argv + 2);
     if (cmd == "play") {
         rt::sdl::PlayOptions o;
-        if (argc > 2) o.scene = argv[2];
+        for (int i = 2; i < argc; ++i) {
+            const std::string a = argv[i];
+            if (a == "--script" && i + 1 < argc) o.script = argv[++i];
+            else if (a.rfind("--", 0) != 0 && o.scene.empty()) o.scene = a;
+            else {
+                std::cerr << "quads play: unknown option '" << a << "'\n" << kUsage;
+                return 2;
+            }
+        }
         return rt::sdl::play(o, std::cout, std::cerr);
     }
     std::cerr << "quads: unknown command '" << cmd << "'\n" << kUsage;

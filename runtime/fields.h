@@ -188,12 +188,24 @@ struct FieldKind<Ref<T>> {
     }
 };
 
+// What a reference field takes when a level leaves it out: a role the base level names
+// ("lives", or "red/GroundCheck" below one), or the one object with a tag. Levels without
+// roles take no defaults.
+struct FieldDefault {
+    std::string role, tag;
+    bool empty() const { return role.empty() && tag.empty(); }
+};
+inline FieldDefault role(const char* name) { return {name, ""}; }
+inline FieldDefault tagged(const char* tag) { return {"", tag}; }
+
 struct FieldInfo {
     std::string name;
     std::string doc;
     json schema;
     json defaultValue;
+    FieldDefault fallback;
     bool isReference = false;
+    bool isTemplate = false;  // a template file; the strict check wants it given, too
     std::function<void(Component&, const json&, FieldReader&)> read;
     std::function<json(const Component&)> write;
     std::function<RefBase*(Component&)> ref;  // for reference fields
@@ -237,13 +249,17 @@ public:
     explicit Declare(TypeInfo& info) : info_(info) {}
 
     template <class T, class B>
-    Declare& field(const char* name, T B::*member, const char* doc = "") {
+    Declare& field(const char* name, T B::*member, const char* doc = "", FieldDefault fallback = {}) {
         static_assert(std::is_base_of_v<B, C>);
         FieldInfo f;
         f.name = name;
         f.doc = doc;
         f.schema = FieldKind<T>::schema();
         if (*doc) f.schema["description"] = doc;
+        if (!fallback.role.empty()) f.schema["x-default-role"] = fallback.role;
+        if (!fallback.tag.empty()) f.schema["x-default-tag"] = fallback.tag;
+        f.fallback = std::move(fallback);
+        f.isTemplate = std::is_same_v<T, TemplateRef>;
         f.read = [member](Component& c, const json& j, FieldReader& r) {
             FieldKind<T>::read(j, static_cast<B&>(static_cast<C&>(c)).*member, r);
         };

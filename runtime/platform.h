@@ -12,14 +12,15 @@ namespace rt {
 class Device {
 public:
     virtual ~Device() = default;
-    virtual bool hasVibrator() { return false; }
+    virtual bool hasVibrator() { return vibratorPresent; }
     virtual void vibrate(int milliseconds) { vibrations.push_back(milliseconds); }
     virtual bool hasOrientationSensor() { return sensorPresent; }
     virtual void enableOrientationSensor() { sensorEnabled = true; }
     virtual Quat orientation() { return sensorEnabled ? sensorReading : Quat{}; }
 
     // Headless state, set by tests and scripts.
-    std::vector<int> vibrations;
+    std::vector<int> vibrations;  // every vibration asked for, in milliseconds
+    bool vibratorPresent = false;
     bool sensorPresent = false;
     bool sensorEnabled = false;
     Quat sensorReading;

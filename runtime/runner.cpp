@@ -16,7 +16,26 @@ namespace rt {
 
 // ---- Timeline scripts ------------------------------------------------------------------
 
-bool parseTimeline(const std::string& text, const std::string& file, std::vector<TimelineEvent>& out, std::string& error) {
+namespace {
+
+bool isHeader(const json& e) {
+    if (!e.is_object() || e.contains("at")) return false;
+    for (auto& [k, v] : e.items())
+        if (k != "comment" && k != "expect" && k != "faults") return false;
+    return true;
+}
+
+bool numbers(const json& a, size_t n) {
+    if (!a.is_array() || a.size() != n) return false;
+    for (auto& x : a)
+        if (!x.is_number()) return false;
+    return true;
+}
+
+}  // namespace
+
+bool parseTimeline(const std::string& text, const std::string& file, std::vector<TimelineEvent>& out, std::string& error,
+                   json* header) {
     json j;
     if (!parseJsonText(text, file, j, error)) return false;
     if (j.is_object() && j.contains("events")) j = j["events"];
@@ -24,9 +43,11 @@ bool parseTimeline(const std::string& text, const std::string& file, std::vector
         error = file + ": a timeline script is a list of events";
         return false;
     }
-    static const std::vector<std::string> actions = {"keyDown", "keyUp", "key", "down", "up", "click",
-                                                     "tap", "call", "dump", "sensor"};
+    static const std::vector<std::string> actions = {"keyDown", "keyUp", "key",  "down", "up",     "click",  "tap",
+                                                     "call",    "dump",  "sensor", "move", "set", "vibrator",
+                                                     "orientationSensor"};
     std::vector<TimelineEvent> events;
+    json head = json::object();
     double last = 0;
     for (size_t i = 0; i < j.size(); ++i) {
         const json& e = j[i];
@@ -36,6 +57,18 @@ bool parseTimeline(const std::string& text, const std::string& file, std::vector
             return false;
         }
         if (e.size() == 1 && e.contains("comment")) continue;
+        if (i == 0 && isHeader(e)) {
+            if (e.contains("expect") && !e["expect"].is_object()) {
+                error = where + "\"expect\" is an object";
+                return false;
+            }
+            if (e.contains("faults") && !e["faults"].is_array()) {
+                error = where + "\"faults\" is a list";
+                return false;
+            }
+            head = e;
+            continue;
+        }
         TimelineEvent ev;
         if (!e.contains("at") || !e["at"].is_number() || !std::isfinite(e["at"].get<double>()) || e["at"].get<double>() < 0) {
             error = where + "needs \"at\": seconds of game time, not negative";
@@ -49,7 +82,7 @@ bool parseTimeline(const std::string& text, const std::string& file, std::vector
         last = ev.at;
         for (auto& [k, v] : e.items()) {
             if (k == "at" || k == "comment") continue;
-            if (k == "arg") {
+            if (k == "arg" || k == "to") {
                 ev.arg = v;
                 continue;
             }
@@ -70,12 +103,6 @@ bool parseTimeline(const std::string& text, const std::string& file, std::vector
                 return false;
             }
             ev.action = k;
-            auto numbers = [](const json& a, size_t n) {
-                if (!a.is_array() || a.size() != n) return false;
-                for (auto& x : a)
-                    if (!x.is_number()) return false;
-                return true;
-            };
             if (k == "tap" || k == "dump") {
                 if (k == "tap" && v.is_array() && !numbers(v, 2)) {
                     error = where + "\"tap\" takes true or a point [x, y]";
@@ -85,6 +112,12 @@ bool parseTimeline(const std::string& text, const std::string& file, std::vector
             } else if (k == "sensor") {
                 if (!numbers(v, 4)) {
                     error = where + "\"sensor\" takes a quaternion [x, y, z, w]";
+                    return false;
+                }
+                ev.arg = v;
+            } else if (k == "vibrator" || k == "orientationSensor") {
+                if (!v.is_boolean()) {
+                    error = where + "\"" + k + "\" takes true (the device has one) or false";
                     return false;
                 }
                 ev.arg = v;
@@ -108,16 +141,132 @@ bool parseTimeline(const std::string& text, const std::string& file, std::vector
             error = where + "\"call\" takes \"Object/Path/Component.operation\"";
             return false;
         }
+        if (ev.action == "set" && (ev.target.find('.') == std::string::npos || ev.target.find('/') == std::string::npos)) {
+            error = where + "\"set\" takes \"Object/Path/Component.field\"";
+            return false;
+        }
+        if (ev.action == "set" && !e.contains("to")) {
+            error = where + "\"set\" needs \"to\": the new value";
+            return false;
+        }
+        if (ev.action == "move" && !numbers(e.value("to", json()), 2)) {
+            error = where + "\"move\" needs \"to\": a position [x, y]";
+            return false;
+        }
+        if (ev.action != "move" && ev.action != "set" && e.contains("to")) {
+            error = where + "\"to\" belongs to \"move\" and \"set\"";
+            return false;
+        }
         events.push_back(std::move(ev));
     }
     out = std::move(events);
+    if (header) *header = std::move(head);
     return true;
 }
 
-bool readTimeline(const std::string& file, std::vector<TimelineEvent>& out, std::string& error) {
+bool readTimeline(const std::string& file, std::vector<TimelineEvent>& out, std::string& error, json* header) {
     std::string text;
-    return readTextFile(file, text, error) && parseTimeline(text, file, out, error);
+    return readTextFile(file, text, error) && parseTimeline(text, file, out, error, header);
 }
+
+namespace {
+
+// "Object/Path/Component.member": the component, and the member's name in `member`; logs a
+// "Script:" line and returns null when the scene has no such component.
+Component* componentAt(Engine& engine, const std::string& target, std::string& member) {
+    const auto dot = target.rfind('.');
+    const std::string left = target.substr(0, dot);
+    member = target.substr(dot + 1);
+    const auto slash = left.rfind('/');
+    const std::string path = slash == std::string::npos ? "" : left.substr(0, slash);
+    const std::string type = slash == std::string::npos ? left : left.substr(slash + 1);
+    Object* o = engine.scene() ? engine.scene()->findByPath(path) : nullptr;
+    Component* c = nullptr;
+    if (o)
+        for (auto& x : o->components())
+            if (x->valid() && type == x->typeName()) c = x.get();
+    if (!c) engine.log().write("Script: no component '" + type + "' on '" + path + "'");
+    return c;
+}
+
+// Reads a field's new value as the scene loader would, references by absolute path in the
+// playing scene, at once.
+class ScriptFieldReader : public FieldReader {
+public:
+    explicit ScriptFieldReader(Scene& scene) : scene_(scene) {}
+    void error(const std::string& message) override {
+        if (problem.empty()) problem = message;
+    }
+    int layerIndex(const std::string& name) override { return scene_.engine().settings().layer(name); }
+    void reference(RefBase& ref, const std::string& path, std::function<Tracked*(Object&)> pick,
+                   const std::string& kind) override {
+        Object* o = scene_.findByPath(path);
+        Tracked* t = o ? pick(*o) : nullptr;
+        if (!t) return error(o ? "object '" + path + "' has no " + kind : "no object '" + path + "'");
+        ref.setTarget(t);
+    }
+    TemplateRef templateFile(const std::string& file) override {
+        error("template '" + file + "' cannot be set while playing");
+        return {};
+    }
+    std::string problem;
+
+private:
+    Scene& scene_;
+};
+
+void setField(Engine& engine, Component& c, const std::string& field, const json& value) {
+    const std::string place = std::string(c.typeName()) + "." + field + " of '" + c.object().path() + "'";
+    std::string problem;
+    auto vec2 = [&](Vec2& v) {
+        if (!numbers(value, 2)) return problem = "takes [x, y]", false;
+        v = {value[0].get<float>(), value[1].get<float>()};
+        return true;
+    };
+    auto number = [&](float& f) {
+        if (!value.is_number()) return problem = "takes a number", false;
+        f = value.get<float>();
+        return true;
+    };
+    // A body's motion lives in the physics world: it is set through the body, not its fields.
+    auto* body = dynamic_cast<Body*>(&c);
+    Vec2 v;
+    float f = 0;
+    if (field == "enabled") {
+        if (value.is_boolean()) c.enabled = value.get<bool>();
+        else problem = "takes true or false";
+    } else if (body && field == "velocity") {
+        if (vec2(v)) body->setVelocity(v);
+    } else if (body && field == "angularVelocity") {
+        if (number(f)) body->setAngularVelocity(f);
+    } else if (body && field == "gravityScale") {
+        if (number(f)) body->setGravityScale(f);
+    } else if (body && field == "fixedRotation") {
+        if (value.is_boolean()) body->setFixedRotation(value.get<bool>());
+        else problem = "takes true or false";
+    } else if (body && field == "bodyType") {
+        ScriptFieldReader reader(*c.object().scene());
+        BodyType t = body->type;
+        FieldKind<BodyType>::read(value, t, reader);
+        if (reader.problem.empty()) body->setBodyType(t);
+        problem = reader.problem;
+    } else if (const FieldInfo* info = c.type().field(field)) {
+        // Read into the component only when the whole value reads.
+        ScriptFieldReader check(*c.object().scene());
+        const json before = info->write(c);
+        info->read(c, value, check);
+        if (!check.problem.empty()) {
+            ScriptFieldReader restore(*c.object().scene());
+            info->read(c, before, restore);
+            problem = check.problem;
+        }
+    } else {
+        problem = "no such field";
+    }
+    if (!problem.empty()) engine.log().write("Script: cannot set " + place + ": " + problem);
+}
+
+}  // namespace
 
 int TimelinePlayer::feed(double time) {
     int dumps = 0;
@@ -156,21 +305,24 @@ int TimelinePlayer::feed(double time) {
                 engine_.pointerUp(0, at);
             }
         } else if (e.action == "call") {
-            const auto dot = e.target.rfind('.');
-            const std::string left = e.target.substr(0, dot), op = e.target.substr(dot + 1);
-            const auto slash = left.rfind('/');
-            const std::string path = slash == std::string::npos ? "" : left.substr(0, slash);
-            const std::string type = slash == std::string::npos ? left : left.substr(slash + 1);
-            Object* o = scene ? scene->findByPath(path) : nullptr;
-            Component* c = nullptr;
-            if (o)
-                for (auto& x : o->components())
-                    if (x->valid() && type == x->typeName()) c = x.get();
-            if (c) engine_.call(*c, op, e.arg);
-            else engine_.log().write("Script: no component '" + type + "' on '" + path + "'");
+            std::string op;
+            if (Component* c = componentAt(engine_, e.target, op)) engine_.call(*c, op, e.arg);
+        } else if (e.action == "set") {
+            std::string field;
+            if (Component* c = componentAt(engine_, e.target, field)) setField(engine_, *c, field, e.arg);
+        } else if (e.action == "move") {
+            Object* o = scene ? scene->findByPath(e.target) : nullptr;
+            const Vec2 to{e.arg[0].get<float>(), e.arg[1].get<float>()};
+            if (!o) engine_.log().write("Script: no object '" + e.target + "'");
+            else if (auto* b = o->get<Body>()) b->setPosition(to);
+            else o->setPosition(to);
         } else if (e.action == "sensor") {
             engine_.device().sensorReading = {e.arg[0].get<float>(), e.arg[1].get<float>(), e.arg[2].get<float>(),
                                               e.arg[3].get<float>()};
+        } else if (e.action == "vibrator") {
+            engine_.device().vibratorPresent = e.arg.get<bool>();
+        } else if (e.action == "orientationSensor") {
+            engine_.device().sensorPresent = e.arg.get<bool>();
         } else if (e.action == "dump") {
             ++dumps;
         }
@@ -201,6 +353,7 @@ json dumpState(Engine& engine) {
     json prefs = json::object();
     for (auto& [k, v] : engine.prefs().values()) prefs[k] = v;
     d["prefs"] = prefs;
+    d["vibrations"] = engine.device().vibrations;
     json objects = json::object();
     if (scene) {
         for (Object* o : scene->objects()) {
@@ -210,7 +363,10 @@ json dumpState(Engine& engine) {
             j["pos"] = vec(o->position());
             if (o->rotation() != 0) j["rot"] = writeNumber(o->rotation());
             j["parent"] = o->parentObject() ? json(o->parentObject()->path()) : json();
-            if (auto* b = o->get<Body>()) j["body"] = {{"type", FieldKind<BodyType>::write(b->type)}, {"vel", vec(b->velocity())}};
+            if (auto* b = o->get<Body>())
+                j["body"] = {{"type", FieldKind<BodyType>::write(b->type)},
+                             {"vel", vec(b->velocity())},
+                             {"gravity", writeNumber(b->getGravityScale())}};
             auto cols = o->getAll<Collider>();
             if (!cols.empty()) {
                 json a = json::array();

@@ -16,15 +16,19 @@ using json = nlohmann::ordered_json;
 
 struct TimelineEvent {
     double at = 0;      // seconds of game time; the event happens in the first frame at or after it
-    std::string action; // keyDown, keyUp, key, down, up, click, tap, call, dump, sensor
-    std::string target; // key name, object path, or "Object/Path/Component.operation"
-    json arg;
+    std::string action; // keyDown, keyUp, key, down, up, click, tap, call, dump, sensor, move, set,
+                        // vibrator, orientationSensor
+    std::string target; // key name, object path, "Object/Path/Component.operation" or ".field"
+    json arg;           // call's argument, tap's point, sensor's quaternion, move's and set's "to", a switch
     int pointer = -1;
 };
 
-// Reads a timeline script; on failure returns false with "file: event N: problem".
-bool parseTimeline(const std::string& text, const std::string& file, std::vector<TimelineEvent>& out, std::string& error);
-bool readTimeline(const std::string& file, std::vector<TimelineEvent>& out, std::string& error);
+// Reads a timeline script; on failure returns false with "file: event N: problem". A first entry
+// with no "at" that holds only "comment", "expect" and "faults" is the script's header (what a
+// recorded solution promises); it is handed to `header` when asked for, and never played.
+bool parseTimeline(const std::string& text, const std::string& file, std::vector<TimelineEvent>& out, std::string& error,
+                   json* header = nullptr);
+bool readTimeline(const std::string& file, std::vector<TimelineEvent>& out, std::string& error, json* header = nullptr);
 
 struct RunOptions {
     std::string scene;          // a build index or a scene file

@@ -1,5 +1,6 @@
 #include "runtime/scene_file.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -172,11 +173,17 @@ void mergeComponents(json& base, const json& over) {
                 match = &b;
                 break;
             }
-        if (match)
+        if (match && c.value("remove", false) == true)
+            *match = json();  // dropped below
+        else if (match)
             for (auto& [k, v] : c.items()) (*match)[k] = v;
         else
             base["components"].push_back(c);
     }
+    json kept = json::array();
+    for (auto& b : base["components"])
+        if (!b.is_null()) kept.push_back(b);
+    base["components"] = kept;
 }
 
 void mergeInto(json& base, const json& over, std::vector<std::string>& errors, const std::string& where) {
@@ -207,6 +214,79 @@ void mergeInto(json& base, const json& over, std::vector<std::string>& errors, c
     }
 }
 
+// A parameter's target: "[child/path/]component.field", the component by shorthand or type.
+struct ParamTarget {
+    std::string child, type, field;
+};
+
+bool parseTarget(const std::string& t, ParamTarget& out) {
+    const auto slash = t.rfind('/');
+    out.child = slash == std::string::npos ? "" : t.substr(0, slash);
+    const std::string last = slash == std::string::npos ? t : t.substr(slash + 1);
+    const auto dot = last.find('.');
+    if (dot == std::string::npos || dot == 0 || dot + 1 == last.size()) return false;
+    out.type = last.substr(0, dot);
+    if (auto sh = shorthands().find(out.type); sh != shorthands().end()) out.type = sh->second;
+    out.field = last.substr(dot + 1);
+    return true;
+}
+
+// The component entry of a type on a (normalised) object; made when `make` and missing.
+json* componentEntry(json& o, const std::string& type, bool make) {
+    if (!o.contains("components") || !o["components"].is_array()) {
+        if (!make) return nullptr;
+        o["components"] = json::array();
+    }
+    for (auto& c : o["components"])
+        if (c.is_object() && textOr(c, "type", "") == type) return &c;
+    if (!make) return nullptr;
+    o["components"].push_back({{"type", type}});
+    return &o["components"].back();
+}
+
+// Writes each parameter the instance gives into every place the template fans it out to, and
+// takes the parameter keys off the instance. A parameter whose places the template leaves
+// empty must be given.
+void applyParams(json& base, json& instance, std::vector<std::string>& errors, const std::string& where,
+                 const std::string& tplName) {
+    if (!base.contains("params")) return;
+    const json params = base["params"];
+    base.erase("params");
+    if (!params.is_object()) {
+        errors.push_back(where + ": template '" + tplName + "': \"params\" must map names to lists of places");
+        return;
+    }
+    for (auto& [name, targets] : params.items()) {
+        const bool given = instance.contains(name);
+        if (!targets.is_array()) {
+            errors.push_back(where + ": template '" + tplName + "': parameter '" + name + "' needs a list of places");
+            continue;
+        }
+        bool missing = false;
+        for (auto& t : targets) {
+            ParamTarget pt;
+            if (!t.is_string() || !parseTarget(t.get<std::string>(), pt)) {
+                errors.push_back(where + ": template '" + tplName + "': parameter '" + name + "': bad place " + t.dump() +
+                                 " (\"component.field\", after a child path if any)");
+                continue;
+            }
+            json* node = pt.child.empty() ? &base : childByPath(base, pt.child);
+            if (!node) {
+                errors.push_back(where + ": template '" + tplName + "': parameter '" + name + "': no child '" + pt.child + "'");
+                continue;
+            }
+            if (given) {
+                (*componentEntry(*node, pt.type, true))[pt.field] = instance[name];
+            } else {
+                const json* c = componentEntry(*node, pt.type, false);
+                missing = missing || !c || !c->contains(pt.field);
+            }
+        }
+        if (missing) errors.push_back(where + ": template '" + tplName + "': parameter '" + name + "' is missing");
+        instance.erase(name);
+    }
+}
+
 }  // namespace
 
 // ---- Building --------------------------------------------------------------------------
@@ -230,6 +310,9 @@ public:
                 for (auto& p : problems) errors_.push_back(where + ": template '" + name + "': " + p);
                 if (tpl) {
                     json base = tpl->data;
+                    const std::string place = o.contains("name") && o["name"].is_string()
+                                                  ? where + ": object '" + o["name"].get<std::string>() + "'" : where;
+                    applyParams(base, o, errors_, place, name);
                     mergeInto(base, o, errors_, where);
                     base["$instance"] = true;
                     o = base;
@@ -315,32 +398,110 @@ public:
     // References resolve once every object exists.
     // A template checked on its own: paths into the scene it will join cannot be found yet.
     bool outsideRefsUnknown = false;
+    // A base level checked on its own: its roles may name objects the levels bring.
+    bool lenientDefaults = false;
+    bool strict = false;
 
     void resolve() {
         for (auto& p : pending_) {
             Object* from = p.from;
             Object* target = nullptr;
-            if (p.path == "." || p.path.rfind("./", 0) == 0) {
+            const std::string place = file_ + ": object '" + p.objectPath + "': " + p.field + ": ";
+            if (!p.tag.empty()) {
+                const auto all = taggedObjects(p.tag);
+                if (all.size() != 1) {
+                    if (!lenientDefaults)
+                        errors_.push_back(place + "its default, the one object tagged '" + p.tag + "', " +
+                                          (all.empty() ? std::string("is missing") : std::to_string(all.size()) + " objects have that tag"));
+                    continue;
+                }
+                target = all.front();
+            } else if (p.path == "." || p.path.rfind("./", 0) == 0) {
                 Object* root = roots_.count(from) ? roots_[from] : nullptr;
                 if (!root) root = from;
                 target = p.path == "." ? root : root->child(p.path.substr(2));
             } else {
                 target = scene_.findByPath(p.path);
             }
-            if (!target && outsideRefsUnknown && p.path.rfind("./", 0) != 0 && p.path != ".") continue;
+            const bool outside = p.tag.empty() && p.path.rfind("./", 0) != 0 && p.path != ".";
+            if (!target && outside && (outsideRefsUnknown || (lenientDefaults && !p.role.empty()))) continue;
             if (!target) {
-                errors_.push_back(file_ + ": object '" + p.objectPath + "': " + p.field + ": no object '" + p.path + "'");
+                errors_.push_back(place + "no object '" + p.path + "'" +
+                                  (p.role.empty() ? "" : " (its default, the role '" + p.role + "')"));
                 continue;
+            }
+            if (strict && outside && p.tag.empty()) {
+                const size_t same = samePath(target->path());
+                if (same > 1)
+                    errors_.push_back(place + std::to_string(same) + " objects are named '" + p.path + "'");
             }
             Tracked* t = p.pick(*target);
             if (!t) {
-                errors_.push_back(file_ + ": object '" + p.objectPath + "': " + p.field + ": object '" + p.path +
-                                  "' has no " + p.kind);
+                errors_.push_back(place + "object '" + p.path + "' has no " + p.kind);
                 continue;
             }
             p.ref->setTarget(t);
         }
         pending_.clear();
+    }
+
+    // A level with roles takes the declared defaults of every field it leaves out.
+    void applyDefaults(const json& roles) {
+        if (!roles.is_object() || roles.empty()) return;
+        for (auto& [c, explicitFields] : explicit_) {
+            const TypeInfo& info = c->type();
+            for (const FieldInfo& f : info.fields) {
+                if (f.fallback.empty() || explicitFields.count(f.name)) continue;
+                objectPath_ = c->object().path();
+                fieldPlace_ = info.name + "." + f.name;
+                current_ = c;
+                // A role or tag set to null: this level has none, and the fields it would fill stay empty.
+                const std::string key = f.fallback.tag.empty() ? f.fallback.role.substr(0, f.fallback.role.find('/')) : f.fallback.tag;
+                if (auto none = roles.find(key); none != roles.end() && none->is_null()) {
+                    explicitFields.insert(f.name);
+                    continue;
+                }
+                if (!f.fallback.tag.empty()) {
+                    defaultTag_ = f.fallback.tag;
+                    f.read(*c, json(f.fallback.tag), *this);
+                    defaultTag_.clear();
+                } else {
+                    const std::string& r = f.fallback.role;
+                    const auto slash = r.find('/');
+                    const std::string name = r.substr(0, slash);
+                    auto it = roles.find(name);
+                    if (it == roles.end()) {
+                        if (!lenientDefaults) error("its default, the role '" + name + "', is not among the level's roles");
+                        continue;
+                    }
+                    json value = *it;
+                    if (slash != std::string::npos && value.is_string()) value = value.get<std::string>() + r.substr(slash);
+                    defaultRole_ = r;
+                    f.read(*c, value, *this);
+                    defaultRole_.clear();
+                }
+                explicitFields.insert(f.name);
+            }
+        }
+        fieldPlace_.clear();
+    }
+
+    // Strict: every reference is given, defaulted or null, and every tag is one the project lists.
+    void checkStrict(const Settings& settings) {
+        // One line a component, so an unwired device reads as one fault.
+        for (auto& [c, explicitFields] : explicit_) {
+            std::string unset;
+            for (const FieldInfo& f : c->type().fields)
+                if ((f.isReference || f.isTemplate) && !explicitFields.count(f.name))
+                    unset += (unset.empty() ? "" : ", ") + f.name;
+            if (!unset.empty())
+                errors_.push_back(file_ + ": object '" + c->object().path() + "': " + c->type().name + "." + unset +
+                                  ": neither given, defaulted nor null (name each, or null to leave it empty)");
+        }
+        for (Object* o : scene_.objects())
+            if (!o->tag.empty() && !settings.tags.count(o->tag))
+                errors_.push_back(file_ + ": object '" + o->path() + "': tag '" + o->tag +
+                                  "' is not among the tags of the project settings");
     }
 
     const std::vector<Component*>& created() const { return created_; }
@@ -352,7 +513,8 @@ public:
     int layerIndex(const std::string& name) override { return scene_.engine().settings().layer(name); }
     void reference(RefBase& ref, const std::string& path, std::function<Tracked*(Object&)> pick,
                    const std::string& kind) override {
-        pending_.push_back({&ref, path, std::move(pick), kind, &current_->object(), objectPath_, fieldPlace_});
+        pending_.push_back({&ref, path, std::move(pick), kind, &current_->object(), objectPath_, fieldPlace_,
+                            defaultTag_, defaultRole_});
     }
     TemplateRef templateFile(const std::string& file) override {
         TemplateRef t;
@@ -452,7 +614,22 @@ private:
         std::string kind;
         Object* from;
         std::string objectPath, field;
+        std::string tag;   // a default by tag: the one object with it
+        std::string role;  // a default by role, for the message
     };
+
+    std::vector<Object*> taggedObjects(const std::string& tag) const {
+        std::vector<Object*> out;
+        for (Object* o : scene_.objects())
+            if (o->tag == tag && !o->destroyed()) out.push_back(o);
+        return out;
+    }
+    size_t samePath(const std::string& path) const {
+        size_t n = 0;
+        for (Object* o : scene_.objects()) n += o->path() == path;
+        return n;
+    }
+    std::string defaultTag_, defaultRole_;
     SceneLoader& loader_;
     Scene& scene_;
     std::string file_;
@@ -524,26 +701,119 @@ std::unique_ptr<Scene> SceneLoader::load(const std::string& file, int buildIndex
     }
 }
 
-std::unique_ptr<Scene> SceneLoader::loadChecked(const std::string& file, int buildIndex, std::vector<std::string>& errors) {
-    const size_t before = errors.size();
+namespace {
+
+bool isLevelSlot(const json& o) { return o.is_string() && o.get<std::string>() == "$level"; }
+
+}  // namespace
+
+// A scene file with its base level folded in: the base's objects with the level's own in place
+// of "$level" (or after them), the roles and shared fields of both, the level's winning, and the
+// level's overrides applied by object path.
+bool SceneLoader::sceneData(const std::string& file, json& out, std::vector<std::string>& errors,
+                            std::vector<std::string>& chain) {
     json data;
     std::string err;
     if (!readJsonFile(resolvePath(file), data, err)) {
         errors.push_back(err);
-        return nullptr;
+        return false;
     }
     if (!data.is_object() || !data.contains("objects") || !data["objects"].is_array()) {
         errors.push_back(file + ": a scene file is an object with a list \"objects\"");
-        return nullptr;
+        return false;
     }
     for (auto& [k, v] : data.items())
-        if (k != "objects" && k != "shared" && k != "comment" && k != "$schema")
+        if (k != "objects" && k != "shared" && k != "comment" && k != "$schema" && k != "extends" && k != "roles" &&
+            k != "overrides")
             errors.push_back(file + ": unknown key \"" + k + "\"");
+    if (data.contains("roles") && !data["roles"].is_object()) {
+        errors.push_back(file + ": \"roles\" must map role names to object paths");
+        data.erase("roles");
+    }
+    if (data.contains("extends")) {
+        if (!data["extends"].is_string()) {
+            errors.push_back(file + ": \"extends\" must be the file of a base level");
+            return false;
+        }
+        const std::string baseFile = data["extends"].get<std::string>();
+        if (std::find(chain.begin(), chain.end(), baseFile) != chain.end()) {
+            errors.push_back(file + ": base level cycle through '" + baseFile + "'");
+            return false;
+        }
+        chain.push_back(baseFile);
+        json base;
+        if (!sceneData(baseFile, base, errors, chain)) return false;
+        json objects = json::array();
+        bool placed = false;
+        for (auto& o : base["objects"]) {
+            if (!isLevelSlot(o)) {
+                objects.push_back(o);
+                continue;
+            }
+            for (auto& own : data["objects"]) objects.push_back(own);
+            placed = true;
+        }
+        if (!placed)
+            for (auto& own : data["objects"]) objects.push_back(own);
+        json roles = base.contains("roles") ? base["roles"] : json::object();
+        if (data.contains("roles"))
+            for (auto& [k, v] : data["roles"].items()) roles[k] = v;
+        json shared = json::array();
+        for (const json* part : {&base, &data})
+            if (part->contains("shared")) {
+                const json& sh = (*part)["shared"];
+                if (sh.is_array())
+                    for (auto& e : sh) shared.push_back(e);
+                else
+                    shared.push_back(sh);
+            }
+        json overrides = json::array();
+        if (base.contains("overrides")) {
+            if (base["overrides"].is_array()) overrides = base["overrides"];
+            else overrides.push_back(base["overrides"]);
+        }
+        if (data.contains("overrides")) overrides.push_back(data["overrides"]);
+        data["objects"] = objects;
+        if (!overrides.empty()) data["overrides"] = overrides;
+        if (!roles.empty()) data["roles"] = roles;
+        if (!shared.empty()) data["shared"] = shared;
+    }
+    if (data.contains("overrides") && !data["overrides"].is_object() && !data.contains("extends")) {
+        errors.push_back(file + ": \"overrides\" must map object paths to objects");
+        data.erase("overrides");
+    }
+    out = std::move(data);
+    return true;
+}
+
+std::unique_ptr<Scene> SceneLoader::loadChecked(const std::string& file, int buildIndex, std::vector<std::string>& errors) {
+    const size_t before = errors.size();
+    json data;
+    std::vector<std::string> chain{file};
+    if (!sceneData(file, data, errors, chain)) return nullptr;
     auto scene = std::make_unique<Scene>(engine_, file, buildIndex);
     Builder b(*this, *scene, file, errors);
-    for (auto& o : data["objects"]) b.build(b.expand(o, file), nullptr, nullptr);
+    b.strict = strict;
+    bool base = false;
+    for (auto& o : data["objects"]) base = base || isLevelSlot(o);
+    // A base level on its own: its roles and paths may name objects the levels bring.
+    b.lenientDefaults = base;
+    b.outsideRefsUnknown = base;
+    // Overrides by path reach into templates, so they apply to the expanded objects; what they
+    // add is expanded in turn.
+    json root = {{"children", json::array()}};
+    for (auto& o : data["objects"])
+        if (!isLevelSlot(o)) root["children"].push_back(b.expand(o, file));
+    if (data.contains("overrides")) {
+        const json& ov = data["overrides"];
+        for (const json& layer : ov.is_array() ? ov : json::array({ov})) mergeInto(root, {{"overrides", layer}}, errors, file);
+        for (auto& o : root["children"]) o = b.expand(o, file);
+    }
+    for (auto& o : root["children"]) b.build(o, nullptr, nullptr);
     if (data.contains("shared")) b.applyShared(data["shared"]);
+    if (data.contains("roles")) b.applyDefaults(data["roles"]);
     b.resolve();
+    if (strict) b.checkStrict(engine_.settings());
     if (errors.size() != before) return nullptr;
     scene->createComponents(b.created());
     return scene;
@@ -552,6 +822,7 @@ std::unique_ptr<Scene> SceneLoader::loadChecked(const std::string& file, int bui
 Object* SceneLoader::instantiate(Scene& scene, const ObjectTemplate& tpl, Object* parent, std::vector<std::string>& errors) {
     Builder b(*this, scene, tpl.file, errors);
     json data = tpl.data;
+    data.erase("params");
     data["$instance"] = true;
     Object* root = b.build(data, parent, nullptr);
     b.resolve();
@@ -579,7 +850,9 @@ std::vector<std::string> SceneLoader::check(const std::string& file) {
             Scene scratch(engine_, file, -1);
             Builder b(*this, scratch, file, errors);
             b.outsideRefsUnknown = true;
+            b.strict = false;  // a template's references are the instance's to give
             json copy = tpl->data;
+            copy.erase("params");
             copy["$instance"] = true;
             b.build(copy, nullptr, nullptr);
             b.resolve();
@@ -619,6 +892,79 @@ void SceneLoader::checkShared(const std::string& file, const json& data, std::ve
         }
     }
 }
+
+// ---- Style -----------------------------------------------------------------------------
+
+namespace {
+
+constexpr size_t kLineWidth = 120;
+
+std::string inlineJson(const json& v) {
+    if (v.is_object()) {
+        std::string out = "{";
+        bool first = true;
+        for (auto& [k, x] : v.items()) {
+            out += (first ? "" : ", ") + json(k).dump(-1, ' ', false) + ": " + inlineJson(x);
+            first = false;
+        }
+        return out + "}";
+    }
+    if (v.is_array()) {
+        std::string out = "[";
+        for (size_t i = 0; i < v.size(); ++i) out += (i ? ", " : "") + inlineJson(v[i]);
+        return out + "]";
+    }
+    return v.dump(-1, ' ', false);
+}
+
+bool allNumbers(const json& v) {
+    return std::all_of(v.begin(), v.end(), [](const json& x) { return x.is_number(); });
+}
+
+// Members flow onto a line while they fit; one that does not starts a line of its own and is
+// broken in turn. Objects in a list get a line each, as a level's objects do. `used` is the
+// column the value starts at.
+std::string styled(const json& v, size_t indent, size_t used) {
+    const std::string one = inlineJson(v);
+    const bool container = v.is_object() || v.is_array();
+    if (!container || v.empty() || used + one.size() + 1 <= kLineWidth || (v.is_array() && allNumbers(v))) return one;
+    const bool lineEach = v.is_array() && std::any_of(v.begin(), v.end(), [](const json& x) { return x.is_object(); });
+    const std::string pad(indent + 1, ' ');
+    std::string out(1, v.is_object() ? '{' : '[');
+    size_t column = used + 1, i = 0;
+    bool lineEmpty = true;  // nothing after the bracket or the pad yet
+    for (auto it = v.begin(); it != v.end(); ++it, ++i) {
+        const std::string key = v.is_object() ? json(it.key()).dump(-1, ' ', false) + ": " : "";
+        const std::string piece = key + inlineJson(*it);
+        const size_t tail = 1;  // the comma or the closing bracket
+        if (i) out += ",";
+        if (lineEach || (!lineEmpty && column + 2 + piece.size() + tail > kLineWidth)) {
+            out += "\n" + pad;
+            column = pad.size();
+            lineEmpty = true;
+        }
+        if (!lineEmpty) {
+            out += " ";
+            ++column;
+        }
+        if (column + piece.size() + tail <= kLineWidth) {
+            out += piece;
+            column += piece.size();
+            lineEmpty = false;
+            continue;
+        }
+        const std::string broken = key + styled(*it, indent + 1, column + key.size());
+        out += broken;
+        column = broken.size() - broken.rfind('\n') - 1;
+        lineEmpty = false;
+        if (broken.find('\n') != std::string::npos) column = kLineWidth;  // what follows takes a new line
+    }
+    return out + (v.is_object() ? '}' : ']');
+}
+
+}  // namespace
+
+std::string styledJson(const json& v) { return styled(v, 0, 0) + "\n"; }
 
 // ---- Schema ----------------------------------------------------------------------------
 

@@ -1,7 +1,8 @@
 #pragma once
 // Scene files: JSON objects with their node, tag, layer and components; templates with
-// overrides; references by object path; fields shared by many components. Every problem is
-// reported with its file and place, never a crash.
+// overrides and parameters; references by object path, or by the role or tag a field defaults
+// to; base levels a level extends; fields shared by many components. Every problem is reported
+// with its file and place, never a crash.
 #include <map>
 #include <memory>
 #include <string>
@@ -33,12 +34,17 @@ public:
     // settings), as `./quads check` prints them.
     std::vector<std::string> check(const std::string& file);
 
+    // The strict check: every reference given, defaulted or null; tags from the project's list;
+    // no two objects of one referenced path.
+    bool strict = false;
+
     std::shared_ptr<const ObjectTemplate> templateFile(const std::string& file, std::vector<std::string>& errors);
     std::string resolvePath(const std::string& file) const;
 
 private:
     class Builder;
     void checkShared(const std::string& file, const json& data, std::vector<std::string>& errors);
+    bool sceneData(const std::string& file, json& out, std::vector<std::string>& errors, std::vector<std::string>& chain);
     std::unique_ptr<Scene> loadChecked(const std::string& file, int buildIndex, std::vector<std::string>& errors);
     Engine& engine_;
     std::map<std::string, std::shared_ptr<const ObjectTemplate>> templates_;
@@ -50,6 +56,10 @@ bool readTextFile(const std::string& file, std::string& out, std::string& error)
 // Reads a JSON file; a malformed one gives "file:line:column: message".
 bool readJsonFile(const std::string& file, json& out, std::string& error);
 bool parseJsonText(const std::string& text, const std::string& file, json& out, std::string& error);
+
+// A scene file in the one style `./quads fmt` writes: a value on one line where it fits in 120
+// columns, else one member a line indented by one space; number lists always on one line.
+std::string styledJson(const json& v);
 
 // The JSON Schema of every component with its fields.
 json componentSchema();

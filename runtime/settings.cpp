@@ -105,6 +105,12 @@ Settings parseSettings(const std::string& text, const std::string& file, std::st
                         return fail("link \"" + name + "\" is not an http or https address");
                     s.links[name] = address.get<std::string>();
                 }
+            } else if (k == "tags") {
+                if (!v.is_array()) return fail("\"tags\" must be a list of tag names");
+                for (auto& t : v) {
+                    if (!t.is_string() || t.get<std::string>().empty()) return fail("each tag is a name");
+                    s.tags.insert(t.get<std::string>());
+                }
             } else if (k == "velocityIterations") {
                 s.velocityIterations = v.get<int>();
             } else if (k == "positionIterations") {

@@ -1,10 +1,11 @@
 #pragma once
 // The project's settings (levels/project.json): fixed step, gravity, named layers and which
-// pairs of them collide, the scene plan, and the web addresses the game may open.
+// pairs of them collide, the scene plan, the tags the levels use, and the web addresses the game may open.
 #include <array>
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@ struct Settings {
 
     std::map<int, std::string> scenes;     // build index → scene file, relative to levels/
     std::map<std::string, std::string> links;  // link name → http(s) address
+    std::set<std::string> tags;  // every tag the levels may use; the strict check holds them to it
 
     int layer(const std::string& name) const;  // -1 when unknown
     bool layersCollide(int a, int b) const { return (collides[a] >> b) & 1u; }

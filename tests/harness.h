@@ -2,10 +2,12 @@
 // A small harness for tests: an engine on a scene file, frames at 60 a second, and lookups.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "runtime/engine.h"
@@ -57,6 +59,19 @@ inline std::string writeFile(const std::string& name, const std::string& text) {
     const std::string path = tempDir() + name;
     std::ofstream(path) << text;
     return path;
+}
+
+// Runs a shell command; its output, and its exit code in `code` (-1 when it did not run).
+inline std::string runCommand(const std::string& command, int& code) {
+    std::string out;
+    code = -1;
+    FILE* p = ::popen(command.c_str(), "r");
+    if (!p) return out;
+    char buf[512];
+    while (size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+    const int status = ::pclose(p);
+    code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return out;
 }
 
 }  // namespace test

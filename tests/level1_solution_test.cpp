@@ -1,18 +1,23 @@
-// Level 1 played from its start to the door by its recorded solution.
+// Level 1's own promises beyond those of every level (tests/level_solutions_test.cpp): what
+// its recorded solution collects and passes, and where its pit puts Red back.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <sstream>
 
 #include "runtime/runner.h"
 
 namespace {
 
-std::vector<rt::json> play(const std::string& scene, double seconds, const std::string& script) {
+// Plays one of level 1's scripts in levels/solutions/ for as long as its header says.
+std::vector<rt::json> play(const std::string& script) {
     rt::RunOptions o;
-    o.scene = scene;
-    o.seconds = seconds;
-    o.script = std::string(QUADS_SOURCE_DIR) + "/tests/scripts/" + script;
+    o.scene = "4";
+    o.script = std::string(QUADS_SOURCE_DIR) + "/levels/solutions/" + script;
+    std::vector<rt::TimelineEvent> events;
+    rt::json header;
+    std::string error;
+    EXPECT_TRUE(rt::readTimeline(o.script, events, error, &header)) << error;
+    o.seconds = header["expect"]["seconds"].get<double>();
     std::ostringstream out, err;
     EXPECT_EQ(rt::runSim(o, out, err), 0) << err.str();
     std::vector<rt::json> dumps;
@@ -21,44 +26,25 @@ std::vector<rt::json> play(const std::string& scene, double seconds, const std::
     return dumps;
 }
 
-TEST(Level1, TheSolutionReachesTheDoorWithEveryFragmentAndSavesLevelOne) {
-    const auto dumps = play("4", 16.5, "level1_solution.json");
+TEST(Level1, TheSolutionTakesEveryFragmentAndRedThroughTheDoorPastBothNarrationPoints) {
+    const auto dumps = play("level1.json");
     ASSERT_FALSE(dumps.empty());
-    const auto& end = dumps.back();
-    const auto& o = end["objects"];
-    EXPECT_EQ(end["scene"], 4);
-    EXPECT_TRUE(o["Canvas/LvCompleted"]["shown"].get<bool>());
+    const auto& o = dumps.back()["objects"];
     EXPECT_FALSE(o["Canvas/Currentlv"]["shown"].get<bool>());
     EXPECT_FALSE(o["Red"]["shown"].get<bool>()) << "the door takes the quad in";
-    EXPECT_EQ(end["prefs"]["SavedScene"], 4);
-    EXPECT_EQ(o["Canvas/Currentlv/Lives"]["text"], "3") << "the solution loses no life";
     for (const char* f : {"Fragment1", "Fragment2", "Fragment3"}) EXPECT_FALSE(o[f]["shown"].get<bool>()) << f;
     EXPECT_EQ(o["Canvas/Currentlv/collectible3"]["components"]["Image"]["color"], rt::json::array({1, 1, 1, 1}));
     // Both narration points were passed; the second chain's last sentence stays up.
     EXPECT_TRUE(o["DialogCanvas"]["shown"].get<bool>());
     EXPECT_FALSE(o["Point2"]["shown"].get<bool>());
-    for (auto& d : dumps)
-        for (auto& line : d["log"]) EXPECT_EQ(line.get<std::string>().find("scene '"), std::string::npos) << line;
 }
 
-TEST(Level1, FallingIntoThePitCostsALifeAndPutsRedBackBeforeIt) {
-    // Run right and never jump: the step stops Red; hop it once and run into the first pit.
-    const std::string script = ::testing::TempDir() + "level1_pit.json";
-    {
-        std::ofstream(script) << R"([{"at": 0.5, "keyDown": "Right"}, {"at": 2.6, "keyDown": "Up"}, {"at": 2.7, "keyUp": "Up"},
-                                     {"at": 4.8, "keyUp": "Right"}, {"at": 7.5, "dump": true}])";
-    }
-    rt::RunOptions o;
-    o.scene = "4";
-    o.seconds = 7.6;
-    o.script = script;
-    std::ostringstream out, err;
-    ASSERT_EQ(rt::runSim(o, out, err), 0) << err.str();
-    const auto d = rt::json::parse(out.str().substr(0, out.str().find('\n')));
-    const auto& red = d["objects"]["Red"];
+TEST(Level1, FallingIntoThePitPutsRedBackBeforeIt) {
+    const auto dumps = play("level1.fail-pit.json");
+    ASSERT_FALSE(dumps.empty());
+    const auto& red = dumps.front()["objects"]["Red"];
     EXPECT_TRUE(red["shown"].get<bool>());
     EXPECT_NEAR(red["pos"][0].get<double>(), 13.0, 0.05) << "back at the checkpoint before the pit";
-    EXPECT_EQ(d["objects"]["Canvas/Currentlv/Lives"]["text"], "2");
 }
 
 }  // namespace

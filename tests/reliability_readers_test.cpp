@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "harness.h"
 #include "runtime/engine.h"
 #include "runtime/runner.h"
 #include "runtime/scene_file.h"
@@ -218,6 +219,16 @@ TEST(BadInput, TimelineScripts) {
         {"negative pointer", R"([{"at": 0, "down": "B", "pointer": -2}])", "\"pointer\" must be a whole number"},
         {"sensor not numbers", R"([{"at": 0, "sensor": ["a", 0, 0, 1]}])", "\"sensor\" takes a quaternion"},
         {"tap at a bad point", R"([{"at": 0, "tap": ["x", 1]}])", "\"tap\" takes true or a point"},
+        {"move with no position", R"([{"at": 0, "move": "Red"}])", "\"move\" needs \"to\": a position [x, y]"},
+        {"move to a number", R"([{"at": 0, "move": "Red", "to": 3}])", "\"move\" needs \"to\""},
+        {"set with no field", R"([{"at": 0, "set": "Red/Body", "to": 1}])", "\"set\" takes \"Object/Path/Component.field\""},
+        {"set with no value", R"([{"at": 0, "set": "Red/Body.velocity"}])", "\"set\" needs \"to\""},
+        {"to on another action", R"([{"at": 0, "key": "Space", "to": 1}])", "\"to\" belongs to \"move\" and \"set\""},
+        {"vibrator not a switch", R"([{"at": 0, "vibrator": 1}])", "\"vibrator\" takes true"},
+        {"sensor switch not a switch", R"([{"at": 0, "orientationSensor": "on"}])", "\"orientationSensor\" takes true"},
+        {"a header later on", R"([{"at": 0, "key": "Space"}, {"expect": {"seconds": 1}}])", "event 2: needs \"at\""},
+        {"a header's expect not an object", R"([{"expect": 5}])", "event 1: \"expect\" is an object"},
+        {"a header's faults not a list", R"([{"faults": {}}])", "event 1: \"faults\" is a list"},
     };
     for (const Bad& c : cases) {
         SCOPED_TRACE(c.what);
@@ -254,14 +265,9 @@ TEST(BadInput, SimCommandLine) {
     };
     for (auto& [args, error] : cases) {
         SCOPED_TRACE(args);
-        const std::string command = "timeout 60 " QUADS_APP " sim " + args + " 2>&1 >/dev/null";
-        FILE* p = ::popen(command.c_str(), "r");
-        ASSERT_NE(p, nullptr);
-        std::string out;
-        char buf[512];
-        while (size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-        const int status = ::pclose(p);
-        EXPECT_EQ(WEXITSTATUS(status), 2) << out;
+        int code = 0;
+        const std::string out = test::runCommand("timeout 60 " QUADS_APP " sim " + args + " 2>&1 >/dev/null", code);
+        EXPECT_EQ(code, 2) << out;
         EXPECT_NE(out.find(error), std::string::npos) << out;
     }
 }

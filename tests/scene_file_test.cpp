@@ -74,6 +74,13 @@ TEST(SceneFiles, EveryShippedFileChecksCleanAsWhatItIs) {
     // Scenes, templates, shared-field blocks and the project settings alike.
     for (auto& entry : std::filesystem::recursive_directory_iterator(std::string(QUADS_SOURCE_DIR) + "/levels")) {
         if (entry.path().extension() != ".json") continue;
+        if (entry.path().parent_path().filename() == "solutions") {
+            // Recorded solutions are timeline scripts, read as the runner reads them.
+            std::vector<rt::TimelineEvent> events;
+            std::string error;
+            EXPECT_TRUE(rt::readTimeline(entry.path().string(), events, error)) << error;
+            continue;
+        }
         rt::Engine engine;
         rt::SceneLoader loader(engine);
         const auto errors = loader.check(entry.path().string());

@@ -94,7 +94,7 @@ void followRed(rt::Node& rig, const rt::Node& red, float xoffset) {
 
 void SimpleCameraMovement::declare(rt::Declare<SimpleCameraMovement>& d) {
     d.doc("Camera rig of a one-quad level: its node follows the red quad every fixed step.")
-        .field("redplayer", &SimpleCameraMovement::redplayer, "the red quad")
+        .field("redplayer", &SimpleCameraMovement::redplayer, "the red quad", rt::role("red"))
         .field("xoffset", &SimpleCameraMovement::xoffset, "the node sits this far right of and above red");
 }
 

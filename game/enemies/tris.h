@@ -54,16 +54,17 @@ void TriFamily::declareFields(rt::Declare<C>& d, const TriRow& row) {
         .field("pos", &TriFamily::pos, "the Tri's position when the scene starts");
     declareEffect(d);
     for (size_t i = 0; i < row.slots.size(); ++i)
-        d.field(row.slots[i].object, objects[i], "a quad it takes").field(row.slots[i].body, bodies[i], "that quad's body");
-    d.field("checkpoint1", &TriFamily::checkpoint1, "where a lost quad comes back")
-        .field("a", &LethalDevice::a, "the hit sound")
-        .field("anim", &LethalDevice::anim, "the Tri's animation (flag \"play\")")
-        .field("anim1", &FailureFields::anim1, "the level-failed panel's animation (flag \"lvlfailed\")")
-        .field("t", &LethalDevice::t, "the lives counter, shared by every lethal device of the level")
+        d.field(row.slots[i].object, objects[i], "a quad it takes", rt::tagged(row.slots[i].tag))
+            .field(row.slots[i].body, bodies[i], "that quad's body", rt::tagged(row.slots[i].tag));
+    d.field("checkpoint1", &TriFamily::checkpoint1, "where a lost quad comes back", rt::role("checkpoint1"))
+        .field("a", &LethalDevice::a, "the hit sound", rt::role("loss"))
+        .field("anim", &LethalDevice::anim, "the Tri's animation (flag \"play\")", rt::role("loss"))
+        .field("anim1", &FailureFields::anim1, "the level-failed panel's animation (flag \"lvlfailed\")", rt::role("failed"))
+        .field("t", &LethalDevice::t, "the lives counter, shared by every lethal device of the level", rt::role("lives"))
         .field("levelfailed", &TriFamily::levelfailed, "not read")
-        .field("panel", &FailureFields::panel, "the level-failed panel");
+        .field("panel", &FailureFields::panel, "the level-failed panel", rt::role("failed"));
     declareHud(d);
-    d.field("swap", &FailureFields::swap, "the swap control");
+    d.field("swap", &FailureFields::swap, "the swap control", rt::role("swap"));
     declareSwapState(d);
 }
 

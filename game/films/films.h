@@ -79,10 +79,13 @@ void FilmFamily::declareFields(rt::Declare<C>& d, const FilmRow& row) {
         d.field("film", &F::film, "the film's sprite; its colour is the film's colour")
             .field("timebtwncolor", &F::timebtwncolor, "game time of the next colour change");
     declareEffect(d);
-    for (size_t i = 0; i < row.slots.size(); ++i) d.field(row.slots[i].node, nodes[i], "a quad's position node, moved at the respawn");
-    for (size_t i = 0; i < row.checkpoints.size(); ++i) d.field(row.checkpoints[i], cps[i], "a respawn point");
-    for (size_t i = 0; i < row.slots.size(); ++i) d.field(row.slots[i].body, bodies[i], "a quad's body");
-    for (size_t i = 0; i < row.slots.size(); ++i) d.field(row.slots[i].object, objects[i], "a quad's scene object");
+    for (size_t i = 0; i < row.slots.size(); ++i)
+        d.field(row.slots[i].node, nodes[i], "a quad's position node, moved at the respawn", rt::tagged(row.slots[i].tag));
+    for (size_t i = 0; i < row.checkpoints.size(); ++i)
+        d.field(row.checkpoints[i], cps[i], "a respawn point", rt::role(row.checkpoints[i]));
+    for (size_t i = 0; i < row.slots.size(); ++i) d.field(row.slots[i].body, bodies[i], "a quad's body", rt::tagged(row.slots[i].tag));
+    for (size_t i = 0; i < row.slots.size(); ++i)
+        d.field(row.slots[i].object, objects[i], "a quad's scene object", rt::tagged(row.slots[i].tag));
     declareShared(d, false);
     if (row.cycles)
         d.field("colororange", &F::colororange, "reference sprite: the orange colour")

@@ -9,9 +9,9 @@ namespace quads {
 
 void End_Game::declare(rt::Declare<End_Game>& d) {
     d.doc("Level exit: the red or orange quad entering it finishes the level.")
-        .field("Currentlv", &End_Game::Currentlv, "the in-level HUD, hidden on arrival")
-        .field("LvCompleted", &End_Game::LvCompleted, "the level-complete panel, shown on arrival")
-        .field("redplayer", &End_Game::redplayer, "the quad hidden on arrival");
+        .field("Currentlv", &End_Game::Currentlv, "the in-level HUD, hidden on arrival", rt::role("hud"))
+        .field("LvCompleted", &End_Game::LvCompleted, "the level-complete panel, shown on arrival", rt::role("complete"))
+        .field("redplayer", &End_Game::redplayer, "the quad hidden on arrival", rt::role("red"));
 }
 
 void End_Game::onTriggerEnter(const rt::Contact& other) {

@@ -167,35 +167,35 @@ protected:
 
 template <class C>
 void FailureFields::declareHud(rt::Declare<C>& d) {
-    d.field("pausebuton", &FailureFields::pausebuton, "hidden when the level fails")
-        .field("collectible1", &FailureFields::collectible1)
-        .field("collectible2", &FailureFields::collectible2)
-        .field("collectible3", &FailureFields::collectible3)
-        .field("right", &FailureFields::right)
-        .field("left", &FailureFields::left)
-        .field("j", &FailureFields::j);
+    d.field("pausebuton", &FailureFields::pausebuton, "hidden when the level fails", rt::role("pausebuton"))
+        .field("collectible1", &FailureFields::collectible1, "", rt::role("collectible1"))
+        .field("collectible2", &FailureFields::collectible2, "", rt::role("collectible2"))
+        .field("collectible3", &FailureFields::collectible3, "", rt::role("collectible3"))
+        .field("right", &FailureFields::right, "", rt::role("right"))
+        .field("left", &FailureFields::left, "", rt::role("left"))
+        .field("j", &FailureFields::j, "", rt::role("j"));
 }
 
 template <class C>
 void LethalDevice::declareEffect(rt::Declare<C>& d) {
-    d.field("effect", &LethalDevice::effect, "the loss effect");
+    d.field("effect", &LethalDevice::effect, "the loss effect", rt::role("losseffect"));
 }
 
 template <class C>
 void LethalDevice::declareShared(rt::Declare<C>& d, bool withSwapState) {
-    d.field("a", &LethalDevice::a, "the loss sound")
-        .field("anim", &LethalDevice::anim, "the loss animation (flag \"play\")")
-        .field("anim1", &FailureFields::anim1, "the level-failed panel's animation (flag \"lvlfailed\")")
-        .field("t", &LethalDevice::t, "the lives counter, shared by every lethal device of the level")
-        .field("panel", &FailureFields::panel, "the level-failed panel");
+    d.field("a", &LethalDevice::a, "the loss sound", rt::role("loss"))
+        .field("anim", &LethalDevice::anim, "the loss animation (flag \"play\")", rt::role("loss"))
+        .field("anim1", &FailureFields::anim1, "the level-failed panel's animation (flag \"lvlfailed\")", rt::role("failed"))
+        .field("t", &LethalDevice::t, "the lives counter, shared by every lethal device of the level", rt::role("lives"))
+        .field("panel", &FailureFields::panel, "the level-failed panel", rt::role("failed"));
     declareHud(d);
-    d.field("swap", &FailureFields::swap, "the swap control");
+    d.field("swap", &FailureFields::swap, "the swap control", rt::role("swap"));
     if (withSwapState) declareSwapState(d);
 }
 
 template <class C>
 void LethalDevice::declareSwapState(rt::Declare<C>& d) {
-    d.field("swapstate", &FailureFields::swapstate, "keeps the swap control's visibility across the loss");
+    d.field("swapstate", &FailureFields::swapstate, "keeps the swap control's visibility across the loss", rt::role("swapstate"));
 }
 
 }  // namespace quads

@@ -27,11 +27,11 @@ protected:
 template <class C>
 void ReviveButtons::declareFields(rt::Declare<C>& d, bool levelButtons) {
     d.doc("Revive buttons of the level-failed panel: hide the panel and give the controls back.")
-        .field("anim1", &FailureFields::anim1, "the panel's animation (flag \"lvlfailed\")")
-        .field("panel", &FailureFields::panel, "the level-failed panel");
+        .field("anim1", &FailureFields::anim1, "the panel's animation (flag \"lvlfailed\")", rt::role("failed"))
+        .field("panel", &FailureFields::panel, "the level-failed panel", rt::role("failed"));
     declareHud(d);
-    d.field("swap", &FailureFields::swap, "the swap control (not read; swapstate restores it)")
-        .field("swapstate", &FailureFields::swapstate)
+    d.field("swap", &FailureFields::swap, "the swap control (not read; swapstate restores it)", rt::role("swap"))
+        .field("swapstate", &FailureFields::swapstate, "", rt::role("swapstate"))
         .field("adsfailed", &ReviveButtons::adsfailed, "not read");
     if (levelButtons) d.op("Int", &ReviveButtons::Int);
     d.op("Video", &ReviveButtons::Video).op("revive", &ReviveButtons::revive);

@@ -70,12 +70,14 @@ void SpikeFamily::declareFields(rt::Declare<C>& d, const SpikeRow& row) {
     int lastCheckpoint = 0;
     for (size_t i = 0; i < row.slots.size(); ++i) {
         const SpikeSlot& s = row.slots[i];
-        d.field(s.object, objects[i], "a quad it takes: its scene object").field(s.body, bodies[i], "that quad's body");
+        d.field(s.object, objects[i], "a quad it takes: its scene object", rt::tagged(s.tag))
+            .field(s.body, bodies[i], "that quad's body", rt::tagged(s.tag));
         lastCheckpoint = std::max(lastCheckpoint, s.checkpoint);
     }
-    for (int c = 0; c < lastCheckpoint; ++c) d.field(cpNames[c], checkpoints[c], "a respawn point");
+    for (int c = 0; c < lastCheckpoint; ++c) d.field(cpNames[c], checkpoints[c], "a respawn point", rt::role(cpNames[c]));
     for (size_t i = 0; i < row.slots.size(); ++i)
-        if (row.slots[i].sprite) d.field(row.slots[i].sprite, sprites[i], "the quad's sprite renderer; moved at the respawn");
+        if (row.slots[i].sprite)
+            d.field(row.slots[i].sprite, sprites[i], "the quad's sprite renderer; moved at the respawn", rt::tagged(row.slots[i].tag));
     declareShared(d);
 }
 

@@ -66,8 +66,9 @@ void WaterFamily::declareFields(rt::Declare<C>& d, const WaterRow& row) {
             .field("water", &W::water, "the water's body, drained 10 s after the blue quad's contact");
     if (row.splash) declareEffect(d);
     for (size_t i = 0; i < row.slots.size(); ++i)
-        d.field(row.slots[i].object, objects[i], "a quad it takes").field(row.slots[i].body, bodies[i], "that quad's body");
-    d.field("checkpoint1", &W::checkpoint1, "where the quads are put back");
+        d.field(row.slots[i].object, objects[i], "a quad it takes", rt::tagged(row.slots[i].tag))
+            .field(row.slots[i].body, bodies[i], "that quad's body", rt::tagged(row.slots[i].tag));
+    d.field("checkpoint1", &W::checkpoint1, "where the quads are put back", rt::role("checkpoint1"));
     declareShared(d);
 }
 

@@ -11,7 +11,7 @@ bool isQuadTag(const std::string& tag) {
 
 void collectibles::declare(rt::Declare<collectibles>& d) {
     d.doc("A pick-up: counts once, leaves an effect and hides itself.")
-        .field("effect", &collectibles::effect, "template of the pick-up effect")
+        .field("effect", &collectibles::effect, "template of the pick-up effect", rt::role("pickupeffect"))
         .field("i", &collectibles::i, "how many times it was taken");
 }
 
@@ -24,15 +24,15 @@ void collectibles::onTriggerEnter(const rt::Contact& other) {
 
 void CollectiblesManager::declare(rt::Declare<CollectiblesManager>& d) {
     d.doc("Lights the collectible icons in order as pick-ups are taken.")
-        .field("collectible1", &CollectiblesManager::collectible1)
-        .field("collectible2", &CollectiblesManager::collectible2)
-        .field("collectible3", &CollectiblesManager::collectible3)
-        .field("c1", &CollectiblesManager::c1, "first icon")
-        .field("c2", &CollectiblesManager::c2)
-        .field("c3", &CollectiblesManager::c3)
-        .field("c", &CollectiblesManager::c, "first pick-up")
-        .field("c22", &CollectiblesManager::c22)
-        .field("c33", &CollectiblesManager::c33);
+        .field("collectible1", &CollectiblesManager::collectible1, "", rt::role("fragment1"))
+        .field("collectible2", &CollectiblesManager::collectible2, "", rt::role("fragment2"))
+        .field("collectible3", &CollectiblesManager::collectible3, "", rt::role("fragment3"))
+        .field("c1", &CollectiblesManager::c1, "first icon", rt::role("collectible1"))
+        .field("c2", &CollectiblesManager::c2, "", rt::role("collectible2"))
+        .field("c3", &CollectiblesManager::c3, "", rt::role("collectible3"))
+        .field("c", &CollectiblesManager::c, "first pick-up", rt::role("fragment1"))
+        .field("c22", &CollectiblesManager::c22, "", rt::role("fragment2"))
+        .field("c33", &CollectiblesManager::c33, "", rt::role("fragment3"));
 }
 
 void CollectiblesManager::onStep() {

@@ -63,12 +63,12 @@ private:
 template <class C>
 void SingleQuadController::declareMotor(rt::Declare<C>& d) {
     using S = SingleQuadController;
-    d.field("redplayer", &S::redplayer, "the red quad's body")
+    d.field("redplayer", &S::redplayer, "the red quad's body", rt::role("red"))
         .field("speed", &S::speed, "run factor: run velocity is speed × the fixed step")
         .field("jumpspeed", &S::jumpspeed, "jump velocity is jumpspeed × the gravity scale")
         .field("whatisground", &S::whatisground, "layers the ground probe hits")
         .field("radius", &S::radius, "ground probe radius")
-        .field("groundcheck1", &S::groundcheck1, "point at the quad's foot")
+        .field("groundcheck1", &S::groundcheck1, "point at the quad's foot", rt::role("red/GroundCheck"))
         .field("isgrounded1", &S::isgrounded1, "result of the last ground probe")
         .field("gravity", &S::gravity, "gravity scale restored while jump is not held")
         .field("down", &S::down, "run right is held")

@@ -6,7 +6,7 @@ namespace quads {
 
 void SwapState::declare(rt::Declare<SwapState>& d) {
     d.doc("Records the swap control's visibility before it is hidden, and restores it.")
-        .field("swap", &SwapState::swap, "the swap control (the on-screen swap buttons)")
+        .field("swap", &SwapState::swap, "the swap control (the on-screen swap buttons)", rt::role("swap"))
         .field("swapstate", &SwapState::swapstate, "whether the control was shown at the last record")
         .field("i", &SwapState::i, "the record: 1 shown, 0 hidden");
     d.op("CheckSwapStatePause", &SwapState::CheckSwapStatePause)

@@ -55,11 +55,11 @@ template <class C>
 void Narration::declareFields(rt::Declare<C>& d, const NarrationRow& row) {
     d.doc("Types the level's narration chains onto the narration canvas.");
     d.field("sentence", &Narration::sentence, "the sentence the typewriter types next");
-    d.field("text", &Narration::text, "label on the narration canvas");
-    d.field("DialogCanvas", &Narration::DialogCanvas, "the narration canvas; the last step hides it");
-    if (row.hasP1) d.field("p1", &Narration::p1, "first narration point, hidden by point1");
+    d.field("text", &Narration::text, "label on the narration canvas", rt::role("narration/Box/Text"));
+    d.field("DialogCanvas", &Narration::DialogCanvas, "the narration canvas; the last step hides it", rt::role("narration"));
+    if (row.hasP1) d.field("p1", &Narration::p1, "first narration point, hidden by point1", rt::tagged("point1"));
     if (row.hasEnemyStart) d.field("enemystart", &Narration::enemystart, "shown by point1");
-    if (row.hasP2) d.field("p2", &Narration::p2, "second narration point");
+    if (row.hasP2) d.field("p2", &Narration::p2, "second narration point", rt::tagged("point2"));
     d.op("point1", &Narration::point1);
     if (row.point2.firstSentence) d.op("point2", &Narration::point2);
 }

@@ -68,7 +68,7 @@ SceneRenderer::~SceneRenderer() {
     for (auto& [_, t] : images_)
         if (t) SDL_DestroyTexture(t);
     for (auto& [_, f] : fonts_) TTF_CloseFont(f);
-    if (blurTexture_) SDL_DestroyTexture(blurTexture_);
+    dropBlur();
     if (skyTexture_) SDL_DestroyTexture(skyTexture_);
 }
 
@@ -115,6 +115,37 @@ void SceneRenderer::draw(Engine& e, const Interpolator* motion) {
 
     Scene* scene = e.scene();
     const double time = e.time();
+    bool blurred = false;
+    if (scene)
+        for (BlurEffect* b : scene->findAll<BlurEffect>()) blurred = blurred || b->on();
+    if (!blurred || scene != blurScene_) dropBlur();
+    blurScene_ = scene;
+
+    // Under a blurred panel the world is drawn once, into a picture that stays while the panel does.
+    if (!(blurred && blurFits(ow, oh))) {
+        SDL_Texture* capture = blurred && port_.w >= 8 && port_.h >= 8 ? beginBlurCapture(ow, oh) : nullptr;
+        world(e, motion);
+        if (capture) endBlurCapture(capture, ow, oh);
+    }
+    if (blurred) drawBlur();
+    if (scene) ui(e);
+    p_.flush();
+    SDL_RenderSetClipRect(r_, nullptr);
+
+    // Text textures not used for a while are let go.
+    std::erase_if(texts_, [&](auto& kv) {
+        if (kv.second.usedFrame + 120 >= frame_) return false;
+        SDL_DestroyTexture(kv.second.texture);
+        return true;
+    });
+    std::erase_if(quads_, [&](auto& kv) { return kv.second.lastTime > time || kv.second.lastTime < time - 5; });
+}
+
+// ---- The world ----------------------------------------------------------------------------------
+
+void SceneRenderer::world(Engine& e, const Interpolator* motion) {
+    Scene* scene = e.scene();
+    const double time = e.time();
     WorldView view;
     view.port = port_;
     Color sky{0.55f, 0.78f, 0.92f, 1};
@@ -130,35 +161,18 @@ void SceneRenderer::draw(Engine& e, const Interpolator* motion) {
         }
     }
     background(view, sky, time);
-
-    if (scene) {
-        // World sprites, lowest sorting order first; scene order within one order.
-        std::vector<std::pair<const Object*, const Sprite*>> sprites;
-        for (const Object* o : scene->objects()) {
-            if (o->destroyed() || !o->shown()) continue;
-            for (const Sprite* s : o->getAll<Sprite>())
-                if (s->enabled && s->visible) sprites.emplace_back(o, s);
-        }
-        std::stable_sort(sprites.begin(), sprites.end(), [](auto& a, auto& b) { return a.second->order < b.second->order; });
-        for (auto& [o, s] : sprites) sprite(e, *o, *s, view, motion, time);
-        particles(e, view, motion);
-        p_.flush();
-
-        bool blurred = false;
-        for (BlurEffect* b : scene->findAll<BlurEffect>()) blurred = blurred || b->on();
-        if (blurred) blur();
-        ui(e);
+    if (!scene) return;
+    // World sprites, lowest sorting order first; scene order within one order.
+    std::vector<std::pair<const Object*, const Sprite*>> sprites;
+    for (const Object* o : scene->objects()) {
+        if (o->destroyed() || !o->shown()) continue;
+        for (const Sprite* s : o->getAll<Sprite>())
+            if (s->enabled && s->visible) sprites.emplace_back(o, s);
     }
+    std::stable_sort(sprites.begin(), sprites.end(), [](auto& a, auto& b) { return a.second->order < b.second->order; });
+    for (auto& [o, s] : sprites) sprite(e, *o, *s, view, motion, time);
+    particles(e, view, motion);
     p_.flush();
-    SDL_RenderSetClipRect(r_, nullptr);
-
-    // Text textures not used for a while are let go.
-    std::erase_if(texts_, [&](auto& kv) {
-        if (kv.second.usedFrame + 120 >= frame_) return false;
-        SDL_DestroyTexture(kv.second.texture);
-        return true;
-    });
-    std::erase_if(quads_, [&](auto& kv) { return kv.second.lastTime > time || kv.second.lastTime < time - 5; });
 }
 
 // ---- The sky ------------------------------------------------------------------------------------
@@ -607,59 +621,101 @@ void SceneRenderer::particles(Engine& e, const WorldView& view, const Interpolat
 
 // ---- The blur -----------------------------------------------------------------------------------
 
-void SceneRenderer::blur() {
+namespace {
+
+SDL_Texture* makeTarget(SDL_Renderer* r, int w, int h) {
+    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, std::max(1, w), std::max(1, h));
+    if (t) SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    return t;
+}
+
+// Copies `from` into `to` at a whole-pixel offset with the given weight over what is there:
+// copies at weights 1, 1/2, 1/3 … leave the plain average of them all.
+void accumulate(SDL_Renderer* r, SDL_Texture* from, SDL_Texture* to, int w, int h, int dx, int dy, int k) {
+    SDL_SetRenderTarget(r, to);
+    SDL_SetTextureBlendMode(from, k == 0 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureAlphaMod(from, static_cast<Uint8>(std::lround(255.0 / (k + 1))));
+    const SDL_Rect dst{dx, dy, w, h};
+    SDL_RenderCopy(r, from, nullptr, &dst);
+}
+
+}  // namespace
+
+bool SceneRenderer::blurFits(int outW, int outH) const {
+    return blurTexture_ && blurOutW_ == outW && blurOutH_ == outH;
+}
+
+void SceneRenderer::dropBlur() {
+    if (blurTexture_) SDL_DestroyTexture(blurTexture_);
+    blurTexture_ = nullptr;
+    blurOutW_ = blurOutH_ = 0;
+}
+
+SDL_Texture* SceneRenderer::beginBlurCapture(int outW, int outH) {
+    dropBlur();
     p_.flush();
-    const SDL_Rect area{static_cast<int>(port_.x), static_cast<int>(port_.y), static_cast<int>(port_.w), static_cast<int>(port_.h)};
-    if (area.w < 8 || area.h < 8) return;
-    // Read the world back, shrink it eight times by averaging, smear it a little more, and lay it
-    // over the view stretched with smooth filtering.
-    std::vector<Uint32> full(static_cast<size_t>(area.w) * area.h);
-    if (SDL_RenderReadPixels(r_, &area, SDL_PIXELFORMAT_ARGB8888, full.data(), area.w * 4) != 0) return;
-    const int f = 8, w = area.w / f, h = area.h / f;
-    std::vector<float> small(static_cast<size_t>(w) * h * 3);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            float acc[3] = {0, 0, 0};
-            for (int yy = 0; yy < f; yy += 2)
-                for (int xx = 0; xx < f; xx += 2) {
-                    const Uint32 px = full[static_cast<size_t>(y * f + yy) * area.w + x * f + xx];
-                    acc[0] += static_cast<float>((px >> 16) & 255);
-                    acc[1] += static_cast<float>((px >> 8) & 255);
-                    acc[2] += static_cast<float>(px & 255);
-                }
-            for (int c = 0; c < 3; ++c) small[(static_cast<size_t>(y) * w + x) * 3 + c] = acc[c] / ((f / 2) * (f / 2));
+    SDL_Texture* world = makeTarget(r_, outW, outH);
+    if (!world || SDL_SetRenderTarget(r_, world) != 0) {
+        if (world) SDL_DestroyTexture(world);
+        return nullptr;
+    }
+    // A new target starts with the whole texture as its viewport and no clip.
+    SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
+    SDL_RenderClear(r_);
+    const SDL_Rect clip{static_cast<int>(port_.x), static_cast<int>(port_.y), static_cast<int>(std::ceil(port_.w)), static_cast<int>(std::ceil(port_.h))};
+    SDL_RenderSetClipRect(r_, &clip);
+    return world;
+}
+
+void SceneRenderer::endBlurCapture(SDL_Texture* world, int outW, int outH) {
+    p_.flush();
+    // The world, halved three times with smooth filtering (each halving averages 2 × 2 pixels),
+    // then smeared two pixels each way in the small picture: made once while the panel is up.
+    const SDL_Rect area{static_cast<int>(port_.x), static_cast<int>(port_.y), std::max(1, static_cast<int>(port_.w)),
+                        std::max(1, static_cast<int>(port_.h))};
+    SDL_Texture* from = world;
+    SDL_Rect src = area;
+    std::vector<SDL_Texture*> made;
+    for (int step = 0; step < 3; ++step) {
+        const int w = std::max(1, src.w / 2), h = std::max(1, src.h / 2);
+        SDL_Texture* to = makeTarget(r_, w, h);
+        if (!to) break;
+        made.push_back(to);
+        SDL_SetRenderTarget(r_, to);
+        SDL_SetTextureBlendMode(from, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(r_, from, &src, nullptr);
+        from = to;
+        src = {0, 0, w, h};
+    }
+    SDL_Texture* smeared = nullptr;
+    if (made.size() == 3) {
+        SDL_Texture* across = makeTarget(r_, src.w, src.h);
+        SDL_Texture* down = makeTarget(r_, src.w, src.h);
+        if (across && down) {
+            const int offsets[5] = {0, -1, 1, -2, 2};
+            for (int k = 0; k < 5; ++k) accumulate(r_, from, across, src.w, src.h, offsets[k], 0, k);
+            for (int k = 0; k < 5; ++k) accumulate(r_, across, down, src.w, src.h, 0, offsets[k], k);
+            smeared = down;
+            down = nullptr;
         }
-    auto pass = [&](bool horizontal) {
-        std::vector<float> out(small.size());
-        const int r = 2;
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                for (int c = 0; c < 3; ++c) {
-                    float acc = 0;
-                    for (int d = -r; d <= r; ++d) {
-                        const int sx = horizontal ? std::clamp(x + d, 0, w - 1) : x, sy = horizontal ? y : std::clamp(y + d, 0, h - 1);
-                        acc += small[(static_cast<size_t>(sy) * w + sx) * 3 + c];
-                    }
-                    out[(static_cast<size_t>(y) * w + x) * 3 + c] = acc / (2 * r + 1);
-                }
-        small.swap(out);
-    };
-    pass(true);
-    pass(false);
-    if (!blurTexture_ || blurW_ != w || blurH_ != h) {
-        if (blurTexture_) SDL_DestroyTexture(blurTexture_);
-        blurTexture_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
-        SDL_SetTextureScaleMode(blurTexture_, SDL_ScaleModeLinear);
-        blurW_ = w;
-        blurH_ = h;
+        if (across) SDL_DestroyTexture(across);
+        if (down) SDL_DestroyTexture(down);
     }
+    SDL_SetRenderTarget(r_, nullptr);
+    for (SDL_Texture* t : made) SDL_DestroyTexture(t);
+    SDL_DestroyTexture(world);
+    if (!smeared) return;
+    SDL_SetTextureBlendMode(smeared, SDL_BLENDMODE_NONE);
+    SDL_SetTextureAlphaMod(smeared, 255);
+    SDL_SetTextureColorMod(smeared, 217, 217, 217);  // a little darker, so the panel stands out
+    blurTexture_ = smeared;
+    blurOutW_ = outW;
+    blurOutH_ = outH;
+}
+
+void SceneRenderer::drawBlur() {
     if (!blurTexture_) return;
-    std::vector<Uint32> pixels(static_cast<size_t>(w) * h);
-    for (size_t i = 0; i < pixels.size(); ++i) {
-        auto ch = [&](int c) { return static_cast<Uint32>(std::clamp(small[i * 3 + c] * 0.85f, 0.0f, 255.0f)); };
-        pixels[i] = 0xff000000u | ch(0) << 16 | ch(1) << 8 | ch(2);
-    }
-    SDL_UpdateTexture(blurTexture_, nullptr, pixels.data(), w * 4);
+    const SDL_Rect area{static_cast<int>(port_.x), static_cast<int>(port_.y), static_cast<int>(std::ceil(port_.w)), static_cast<int>(std::ceil(port_.h))};
     SDL_RenderCopy(r_, blurTexture_, nullptr, &area);
 }
 

@@ -52,7 +52,14 @@ private:
     void background(const WorldView& view, Color sky, double time);
     void sprite(Engine& e, const Object& o, const Sprite& s, const WorldView& view, const Interpolator* motion, double time);
     void particles(Engine& e, const WorldView& view, const Interpolator* motion);
-    void blur();
+    void world(Engine& e, const Interpolator* motion);
+    // The blurred picture of the world under a panel: made once when the blur comes on, kept while
+    // it stays on and the output keeps its size.
+    bool blurFits(int outW, int outH) const;
+    SDL_Texture* beginBlurCapture(int outW, int outH);
+    void endBlurCapture(SDL_Texture* world, int outW, int outH);
+    void drawBlur();
+    void dropBlur();
     void ui(Engine& e);
     void look(const std::string& name, const Frame& f, Color c, Vec2 worldSize, double time, const Object* o, Vec2 worldPos);
     void quadFace(const Frame& f, Color c, double time, const Object* o);
@@ -72,7 +79,8 @@ private:
     std::map<std::string, SDL_Texture*> images_;
     std::unordered_map<const Object*, QuadState> quads_;
     SDL_Texture* blurTexture_ = nullptr;
-    int blurW_ = 0, blurH_ = 0;
+    int blurOutW_ = 0, blurOutH_ = 0;
+    const void* blurScene_ = nullptr;
     SDL_Texture* skyTexture_ = nullptr;
     int skyW_ = 0, skyH_ = 0;
     std::vector<int> hillTops_;

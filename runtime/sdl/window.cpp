@@ -162,6 +162,15 @@ int play(const PlayOptions& o, std::ostream& out, std::ostream& err) {
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     SDL_InitSubSystem(SDL_INIT_SENSOR);
 
+    std::vector<TimelineEvent> events;
+    if (!o.script.empty()) {
+        std::string error;
+        if (!readTimeline(o.script, events, error)) {
+            err << error << '\n';
+            SDL_Quit();
+            return 2;
+        }
+    }
     const std::string dir = prefDir();
     int code = 0;
     {
@@ -216,6 +225,7 @@ int play(const PlayOptions& o, std::ostream& out, std::ostream& err) {
                 return renderer.viewport().toReference({nx * ow, ny * oh}, engine.settings().referenceResolution);
             };
             InputRouter input(engine, pad, toRef, fingerToRef);
+            TimelinePlayer script(engine, std::move(events));
             renderer.draw(engine, &motion);  // lays out the viewport before the first pointer
             while (running) {
                 SDL_Event ev;
@@ -255,6 +265,7 @@ int play(const PlayOptions& o, std::ostream& out, std::ostream& err) {
                 const double dt = std::clamp(static_cast<double>(now - last) / freq, 0.0, 0.1);
                 last = now;
                 pad.update();
+                script.feed(engine.time() + dt);
                 engine.frame(dt);
                 if (engine.quitRequested()) running = false;  // the frame already made every quit call
                 renderer.draw(engine, &motion);

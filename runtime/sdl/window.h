@@ -14,6 +14,7 @@ namespace rt::sdl {
 
 struct PlayOptions {
     std::string scene;  // a build index or scene file; "" takes the first scene of the plan
+    std::string script; // a timeline script whose input is played at its game times (watching a solution)
     uint64_t seed = 1;
     std::string levelsDir;
 };

@@ -2,7 +2,7 @@
 # Builds the fuzz targets (clang++, address and undefined-behaviour sanitizers) and runs them.
 #   tools/reliability/fuzz.sh [TARGET...] [--seconds N] [--runs N] [--workers N]
 # Each target runs for N seconds (default 60), or until N executions with --runs. Seeds are
-# every scene file under levels/, the tests' fixtures and the kept regression inputs; the
+# every scene file under levels/, the recorded solutions, the tests' fixtures and the kept regression inputs; the
 # growing corpus stays in build/fuzz/corpus/TARGET. A crash or leak is written to
 # build/fuzz/artifacts/TARGET/ and the command fails: fix it, then keep the input under
 # tests/regressions/TARGET/ so the normal test suite replays it.
@@ -31,10 +31,11 @@ seed_dir() {
   local t="$1" dir="build/fuzz/seeds/$t"
   rm -rf "$dir" && mkdir -p "$dir"
   case "$t" in
-    scene) find levels -name '*.json' ! -name project.json -exec cp -t "$dir" {} + 2>/dev/null || true
+    scene) find levels -name '*.json' ! -name project.json ! -path 'levels/solutions/*' -exec cp -t "$dir" {} + 2>/dev/null || true
            [ -d tests/fixtures ] && find tests/fixtures -name '*.json' -exec cp --backup=numbered -t "$dir" {} + ;;
     prefs) cp tools/reliability/seeds/prefs/* "$dir" ;;
     timeline) cp tools/reliability/seeds/timeline/* "$dir"
+              [ -d levels/solutions ] && find levels/solutions -name '*.json' -exec cp -t "$dir" {} +
               [ -d tests/fixtures ] && find tests/fixtures -name '*.json' -exec cp --backup=numbered -t "$dir" {} + ;;
     settings) cp levels/project.json "$dir" ;;
   esac

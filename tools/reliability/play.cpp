@@ -42,6 +42,27 @@ std::vector<ShippedScene> shippedScenes(const std::string& levelsDir, std::strin
     return out;
 }
 
+RecordedScripts recordedScripts(const std::string& levelsDir, const std::string& sceneFile) {
+    const std::string stem = fs::path(sceneFile).stem().string();
+    const fs::path dir = fs::path(levelsDir) / "solutions";
+    RecordedScripts r;
+    std::error_code ec;
+    if (fs::is_regular_file(dir / (stem + ".json"), ec)) r.solution = (dir / (stem + ".json")).string();
+    for (auto& e : fs::directory_iterator(dir, ec)) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind(stem + ".fail-", 0) == 0 && e.path().extension() == ".json") r.fails.push_back(e.path().string());
+    }
+    std::sort(r.fails.begin(), r.fails.end());
+    return r;
+}
+
+std::vector<std::string> RecordedScripts::all() const {
+    std::vector<std::string> out;
+    if (!solution.empty()) out.push_back(solution);
+    out.insert(out.end(), fails.begin(), fails.end());
+    return out;
+}
+
 namespace {
 
 // The keys a player of this game reaches for: arrows and WASD, jump, swap, pause, confirm.

@@ -26,6 +26,15 @@ std::vector<ShippedScene> planScenes(const std::string& levelsDir, std::string* 
 
 std::string defaultLevelsDir();
 
+// A scene's recorded scripts in levels/solutions/: levels/solutions/<stem>.json, "" when there
+// is none, and its <stem>.fail-*.json scripts in name order.
+struct RecordedScripts {
+    std::string solution;
+    std::vector<std::string> fails;
+    std::vector<std::string> all() const;  // the solution (if any), then the fail scripts
+};
+RecordedScripts recordedScripts(const std::string& levelsDir, const std::string& sceneFile);
+
 // Random input, fed once before each frame.
 class RandomPlayer {
 public:
