@@ -49,12 +49,12 @@ TEST(LevelSelect, ALevelButtonLoadsItsLevelBehindTheLoadingScreen) {
 }
 
 TEST(LevelSelect, ALevelTheScenePlanLacksLeavesThePlayerOnTheLevelSelect) {
-    flow::Run g("level-select.json", 2, 4);
+    flow::Run g("level-select.json", 2, 17);
     g.frames(1);
-    g.click("Canvas/Levels/l2");
+    g.click("Canvas/Levels/l15");
     g.frames(5);
     EXPECT_EQ(g.scene(), 2);
-    EXPECT_TRUE(g.logged("Scene 5 is not in the scene plan"));
+    EXPECT_TRUE(g.logged("Scene 18 is not in the scene plan"));
     EXPECT_FALSE(g.shown("Loading/LoadScreen")) << "no loading screen spinning for ever";
     g.click("Canvas/Levels/l1");  // and the game goes on
     g.frames(3);

@@ -74,6 +74,7 @@ TEST(SceneFiles, EveryShippedFileChecksCleanAsWhatItIs) {
     // Scenes, templates, shared-field blocks and the project settings alike.
     for (auto& entry : std::filesystem::recursive_directory_iterator(std::string(QUADS_SOURCE_DIR) + "/levels")) {
         if (entry.path().extension() != ".json") continue;
+        if (entry.path().parent_path().filename() == "solutions") continue;  // timeline scripts, not scene data
         rt::Engine engine;
         rt::SceneLoader loader(engine);
         const auto errors = loader.check(entry.path().string());
