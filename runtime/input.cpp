@@ -31,7 +31,10 @@ void Input::keyDown(Key k) {
 void Input::keyUp(Key k) {
     if (!held_.erase(k)) return;
     frame_.up.insert(k);
-    pending_.up.insert(k);
+    // Released before any step saw the press: the press's step would see both and could not
+    // tell a tap from a key that stays down, so the release waits for the step after.
+    if (pending_.down.count(k)) lateUp_.insert(k);
+    else pending_.up.insert(k);
 }
 
 void Input::primaryDown() {
@@ -60,6 +63,7 @@ void Input::beginFrame() { frame_ = {}; }
 void Input::beginStep() {
     step_ = pending_;
     pending_ = {};
+    pending_.up.swap(lateUp_);
 }
 
 void Input::endStep() { step_ = {}; }

@@ -1,6 +1,7 @@
 #pragma once
 // Keys, the primary press, and the rule that every press or release is seen by exactly one
-// fixed step: the first one after it happened. Per-frame readers see it in its frame.
+// fixed step: the first one after it happened (a release whose press no step has seen yet, the
+// step after the press's). Per-frame readers see it in its frame.
 #include <set>
 #include <string>
 
@@ -48,6 +49,7 @@ private:
     };
     Edges frame_, pending_, step_;
     std::set<Key> held_;
+    std::set<Key> lateUp_;  // releases held back for the step after their press's
     bool primaryHeld_ = false;
     bool inStep_ = false;
     const Edges& view() const { return inStep_ ? step_ : frame_; }

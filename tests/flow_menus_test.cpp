@@ -58,7 +58,8 @@ TEST(LevelSelect, ALevelButtonLoadsItsLevelBehindTheLoadingScreen) {
 }
 
 TEST(LevelSelect, TilesSayWhetherTheyAreOpenLockedOrNotBuiltYet) {
-    flow::Run g("level-select.json", 2, 4);  // level 1 finished: 2 would open, but the plan has no level 2 yet
+    flow::Run g("level-select.json", 2, 4);  // level 1 finished: 2 would open, but here the plan has no level 2
+    g.engine.settings().scenes.erase(5);
     g.engine.settings().scenes[6] = "test.json";  // level 3 stands in, still locked by the progress
     g.frames(2);
     auto* l1 = g.get<rt::Button>("Canvas/Levels/l1");

@@ -1,14 +1,14 @@
-// Level 6 played by its recorded solution and by the scripts that must not get through.
+// Level 6's own promises beyond those of every level (tests/level_solutions_test.cpp): where the
+// quads stand at the end of its solution and of each script that must not get through.
 #include "level_play.h"
 
 namespace {
 
 using levelplay::play;
 
-TEST(Level6, TheSolutionFreesVioletAndBringsAllThreeToTheExit) {
+TEST(Level6, TheSolutionFreesVioletAndAllThreeWaitAtTheExit) {
     const auto p = play(9, "level6.json");
-    levelplay::expectSolved(p, 9);
-    EXPECT_FALSE(p.end["objects"].contains("Grey")) << "the captive was freed";
+    EXPECT_TRUE(p.obj("Grey").is_null()) << "the captive was freed";
     for (const char* q : {"Red", "Violet", "Orange"}) EXPECT_NEAR(p.x(q), 45.5, 0.1) << q << " waits at the exit";
 }
 
@@ -31,7 +31,6 @@ TEST(Level6, EveryMustFailScriptStopsWhereTheLevelSays) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
         const auto p = play(9, c.script);
-        levelplay::expectFailed(p);
         EXPECT_TRUE(c.holds(p)) << c.why;
     }
 }

@@ -101,6 +101,24 @@ TEST(QuadMotor, ArrowKeysSetTheFlagsOnceEachStep) {
     EXPECT_TRUE(g.red().jump);
 }
 
+TEST(QuadMotor, AKeyTappedBetweenTwoStepsActsOnceAndDoesNotStickDown) {
+    // A tap shorter than a step (a quick key, a synthetic event) still reaches the controller,
+    // and its release too: the quad runs for a step and stops, it does not run on for ever.
+    RedGame g;
+    g.frames(1);
+    g.engine.keyDown(rt::Key::Right);
+    g.engine.keyUp(rt::Key::Right);
+    g.step();
+    EXPECT_TRUE(g.red().down) << "the press is seen";
+    g.frames(3);
+    EXPECT_FALSE(g.red().down) << "and so is its release";
+    g.engine.keyDown(rt::Key::Up);
+    g.engine.keyUp(rt::Key::Up);
+    g.frames(3);
+    EXPECT_FALSE(g.red().jump);
+    EXPECT_GT(g.body().velocity().y, 1.0f) << "the tapped jump jumped";
+}
+
 TEST(PauseToggle, EscapeShowsTheMenuAndBlurAndHidesTheHudThenRestoresIt) {
     RedGame g;
     const char* hud[] = {"Canvas/Currentlv/pausebuton", "Canvas/Currentlv/collectible1", "Canvas/Currentlv/collectible2",
