@@ -7,7 +7,7 @@
 
 namespace {
 
-TEST(EndToEnd, SplashMenuStoryLevelOneAndBackToTheLevelSelectWithLevelOneOpen) {
+TEST(EndToEnd, SplashMenuStoryLevelOneAndBackToTheLevelSelectWithLevelTwoOpen) {
     rt::RunOptions o;
     o.scene = "0";
     o.seconds = 27;
@@ -32,7 +32,7 @@ TEST(EndToEnd, SplashMenuStoryLevelOneAndBackToTheLevelSelectWithLevelOneOpen) {
         return d[4]["objects"]["Canvas/Levels/l" + std::to_string(n)]["components"]["Button"]["interactable"].get<bool>();
     };
     EXPECT_TRUE(open(1));
-    EXPECT_FALSE(open(2)) << "level 2 is not in the scene plan yet";
+    EXPECT_TRUE(open(2)) << "finishing level 1 opens level 2";
     EXPECT_FALSE(open(3));
 }
 
