@@ -8,7 +8,9 @@
 #include <unistd.h>
 #endif
 
+#include <cctype>
 #include <cerrno>
+#include <ctime>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -74,14 +76,87 @@ bool Prefs::parse(const std::string& text, std::map<std::string, int>& out, std:
     return true;
 }
 
-Prefs::Prefs(std::string file, Log* log) : file_(std::move(file)), log_(log) {
+std::map<std::string, int> Prefs::salvage(const std::string& text) {
+    std::map<std::string, int> out;
+    size_t i = 0;
+    while (out.size() < kMaxKeys && (i = text.find('"', i)) != std::string::npos) {
+        // A key: a quoted run without escapes (the game's keys have none).
+        const size_t end = text.find_first_of("\"\\\n", i + 1);
+        if (end == std::string::npos) break;
+        if (text[end] != '"') {
+            i = end + 1;
+            continue;
+        }
+        const std::string key = text.substr(i + 1, end - i - 1);
+        size_t j = text.find_first_not_of(" \t\r\n", end + 1);
+        i = end + 1;
+        if (j == std::string::npos || text[j] != ':') continue;
+        j = text.find_first_not_of(" \t\r\n", j + 1);
+        if (j == std::string::npos) break;
+        size_t k = j + (text[j] == '-' ? 1 : 0);
+        const size_t digits = k;
+        while (k < text.size() && k - digits < 11 && std::isdigit(static_cast<unsigned char>(text[k]))) ++k;
+        // A number cut short by the end of the text, or running on into a fraction, is not kept.
+        if (k == digits || k >= text.size() || std::isdigit(static_cast<unsigned char>(text[k])) ||
+            text[k] == '.' || text[k] == 'e' || text[k] == 'E')
+            continue;
+        const long long v = std::stoll(text.substr(j, k - j));
+        if (v >= INT32_MIN && v <= INT32_MAX) out.emplace(key, static_cast<int>(v));
+        i = k;
+    }
+    return out;
+}
+
+Prefs::Prefs(std::string file, Log* log) : file_(std::move(file)), log_(log) { load(); }
+
+void Prefs::report(const std::string& line, const std::string& notice) {
+    if (log_) log_->write(line);
+    if (notice_.empty()) notice_ = notice;
+}
+
+void Prefs::load() {
+    std::error_code ec;
+    const auto status = std::filesystem::status(file_, ec);
+    if (!std::filesystem::exists(status)) return;  // nothing saved yet
+    if (!std::filesystem::is_regular_file(status)) {
+        leftAlone_ = true;  // a FIFO or a device would hang the start or read without end
+        report("Preferences '" + file_ + "' is not a regular file; it is left alone and nothing is saved this session",
+               "Your saved progress could not be read. Nothing will be saved this session.");
+        return;
+    }
     std::ifstream in(file_, std::ios::binary);
-    if (!in) return;  // nothing saved yet
-    std::stringstream ss;
-    ss << in.rdbuf();
+    if (!in) {
+        leftAlone_ = true;
+        report("Preferences '" + file_ + "' could not be read (" + std::strerror(errno) +
+                   "); it is left as it is and nothing is saved this session",
+               "Your saved progress could not be read. Nothing will be saved this session.");
+        return;
+    }
+    std::string text(kMaxBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(in.gcount()));
     std::string error;
-    if (!parse(ss.str(), values_, &error) && log_)
-        log_->write("Preferences '" + file_ + "' could not be read (" + error + "); starting from none");
+    if (text.size() > kMaxBytes) error = "larger than " + std::to_string(kMaxBytes) + " bytes";
+    else if (parse(text, values_, &error) && values_.size() > kMaxKeys) error = "more than " + std::to_string(kMaxKeys) + " values";
+    else if (error.empty()) return;
+    values_ = salvage(text);
+    // The damaged file stays beside the new one, named for the time it was found.
+    char stamp[32];
+    const std::time_t now = std::time(nullptr);
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
+    std::string kept = file_ + ".damaged-" + stamp;
+    for (int n = 2; std::filesystem::exists(kept, ec); ++n) kept = file_ + ".damaged-" + stamp + "-" + std::to_string(n);
+    std::filesystem::rename(file_, kept, ec);
+    if (ec) {
+        leftAlone_ = true;
+        report("Preferences '" + file_ + "' could not be read (" + error + ") nor moved aside (" + ec.message() +
+                   "); " + std::to_string(values_.size()) + " value(s) kept for this session, nothing saved over it",
+               "Your saved progress was damaged. What could be read is kept for this session.");
+        return;
+    }
+    report("Preferences '" + file_ + "' could not be read (" + error + "); " + std::to_string(values_.size()) +
+               " value(s) kept, the file moved to '" + kept + "'",
+           "Your saved progress was damaged. What could be read is kept; the old file is beside it.");
 }
 
 int Prefs::getInt(const std::string& key, int fallback) const {
@@ -90,6 +165,11 @@ int Prefs::getInt(const std::string& key, int fallback) const {
 }
 
 void Prefs::setInt(const std::string& key, int value) {
+    if (values_.size() >= kMaxKeys && !values_.count(key)) {
+        if (!reportedFull_ && log_) log_->write("Preferences hold " + std::to_string(kMaxKeys) + " values; '" + key + "' is not kept");
+        reportedFull_ = true;
+        return;
+    }
     values_[key] = value;
     save();
 }
@@ -164,6 +244,7 @@ bool writeReplacing(const std::string& file, const std::string& text, int& why) 
 
 bool Prefs::save() {
     if (file_.empty()) return true;
+    if (leftAlone_) return false;
     const std::string text = format(values_);
     std::error_code ec;
     const auto dir = std::filesystem::path(file_).parent_path();

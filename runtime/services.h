@@ -26,7 +26,10 @@ private:
 };
 
 // Integer preferences in one file, written to a new file and renamed over the old one, so
-// a crash never leaves half a file. An unreadable file counts as empty and is reported once.
+// a crash never leaves half a file. A damaged file gives up what can still be read and is kept
+// beside the new one, renamed with the time; a file that cannot be read at all, or is not a
+// regular file, is left alone and this session's values are not saved over it. Either is
+// reported once in the log and as the player's `notice()`.
 class Prefs {
 public:
     Prefs() = default;  // in memory only
@@ -41,15 +44,28 @@ public:
     const std::map<std::string, int>& values() const { return values_; }
     const std::string& file() const { return file_; }
 
+    // What the player should be told about the file, once; empty when all is well.
+    const std::string& notice() const { return notice_; }
+
     // The text of a preferences file, and its reading (false when it is not one).
     static std::string format(const std::map<std::string, int>& values);
     static bool parse(const std::string& text, std::map<std::string, int>& out, std::string* error);
+    // Every "key": whole number pair that can still be read from a damaged text, up to kMaxKeys.
+    static std::map<std::string, int> salvage(const std::string& text);
+
+    // The game keeps a handful of values; bounds keep a hostile file from costing a save seconds.
+    static constexpr size_t kMaxKeys = 1000;
+    static constexpr size_t kMaxBytes = 1 << 20;
 
 private:
+    void load();
+    void report(const std::string& line, const std::string& notice);
     std::string file_;
     Log* log_ = nullptr;
     std::map<std::string, int> values_;
-    bool reportedWriteFailure_ = false;
+    std::string notice_;
+    bool leftAlone_ = false;  // the file could not be read: never replaced
+    bool reportedWriteFailure_ = false, reportedFull_ = false;
 };
 
 // Uniform integers from a seed, the same on every machine.

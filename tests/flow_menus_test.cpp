@@ -104,7 +104,9 @@ TEST(Continue, NothingSavedOpensTheStoryAndASavedLevelLoadsTheNextOne) {
         int scene;          // where continue leads
         bool loadingScreen; // shown on the way
     };
-    for (const Case& c : {Case{-1, 3, false}, Case{0, 3, false}, Case{3, 4, true}, Case{4, 5, true}}) {
+    // A saved value past every build index (an edited file) shows what comes next, never wraps.
+    for (const Case& c : {Case{-1, 3, false}, Case{0, 3, false}, Case{3, 4, true}, Case{4, 5, true},
+                          Case{2147483647, 1, false}}) {
         flow::Run g("menu.json", 1, c.saved);
         g.engine.settings().scenes[5] = "test.json";  // level 2 stands in until it is built
         g.frames(1);
@@ -114,6 +116,7 @@ TEST(Continue, NothingSavedOpensTheStoryAndASavedLevelLoadsTheNextOne) {
         }
         g.frames(3);
         EXPECT_EQ(g.scene(), c.scene) << "saved " << c.saved;
+        EXPECT_EQ(g.engine.scene()->findByName("ComingNext") != nullptr, c.scene == 1) << "saved " << c.saved;
     }
 }
 

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <sys/stat.h>
+
 #include "harness.h"
 #include "runtime/engine.h"
 #include "runtime/runner.h"
@@ -172,33 +174,76 @@ TEST(BadInput, ProjectSettings) {
 }
 
 TEST(BadInput, Preferences) {
-    const Bad cases[] = {
-        {"empty", "", "not a preferences file"},
-        {"cut short", "{\"SavedScene\": 3", "not a preferences file"},
-        {"a list", "[1, 2]", "expected an object of whole numbers"},
-        {"a fraction", R"({"SavedScene": 1.5})", "\"SavedScene\" is not a whole number"},
-        {"a string", R"({"SavedScene": "3"})", "\"SavedScene\" is not a whole number"},
-        {"past int", R"({"SavedScene": 2147483648})", "\"SavedScene\" is not a whole number"},
-        {"wraps when signed", R"({"SavedScene": 18446744073709551615})", "\"SavedScene\" is not a whole number"},
-        {"number too large", R"({"SavedScene": 1e400})", "not a preferences file"},
-        {"binary junk", "\x7f\x45\x4c\x46\x02\x01", "not a preferences file"},
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* error;               // the strict reading's complaint
+        std::map<std::string, int> kept;  // what a damaged file still gives
+    };
+    std::string many = "{";
+    for (int i = 0; i < 1001; ++i) many += (i ? ", \"k" : "\"k") + std::to_string(i) + "\": 1";
+    many += "}";
+    const Case cases[] = {
+        {"empty", "", "not a preferences file", {}},
+        {"cut short", "{\"MusicVolume\": 5, \"SavedScene\": 3", "not a preferences file", {{"MusicVolume", 5}}},
+        {"a list", "[1, 2]", "expected an object of whole numbers", {}},
+        {"a fraction", R"({"SavedScene": 1.5, "Mute": 1})", "\"SavedScene\" is not a whole number", {{"Mute", 1}}},
+        {"a string", R"({"SavedScene": "3", "Mute": 1})", "\"SavedScene\" is not a whole number", {{"Mute", 1}}},
+        {"past int", R"({"SavedScene": 2147483648})", "\"SavedScene\" is not a whole number", {}},
+        {"wraps when signed", R"({"SavedScene": 18446744073709551615})", "\"SavedScene\" is not a whole number", {}},
+        {"number too large", R"({"SavedScene": 1e400})", "not a preferences file", {}},
+        {"binary junk", "\x7f\x45\x4c\x46\x02\x01", "not a preferences file", {}},
+        {"garbage after a value", "{\"SavedScene\": 7,\x01\x02 nonsense", "not a preferences file", {{"SavedScene", 7}}},
     };
     Dir d;
-    for (const Bad& c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::map<std::string, int> values{{"Kept", 1}};
         std::string error;
         EXPECT_FALSE(rt::Prefs::parse(c.text, values, &error));
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
         EXPECT_EQ(values.size(), 1u);  // a failed read changes nothing
-        // Read from a file: empty preferences and one message.
+        // Read from a file: what can be read is kept, the file is moved aside whole, one message.
         const std::string file = d.write("prefs.json", c.text);
+        for (auto& e : std::filesystem::directory_iterator(d.path))
+            if (e.path().filename().string().rfind("prefs.json.damaged-", 0) == 0) std::filesystem::remove(e.path());
         rt::Log log;
         rt::Prefs prefs(file, &log);
-        EXPECT_TRUE(prefs.values().empty());
+        EXPECT_EQ(prefs.values(), c.kept);
         ASSERT_EQ(log.all().size(), 1u);
         EXPECT_NE(log.all()[0].find("could not be read"), std::string::npos);
+        EXPECT_FALSE(prefs.notice().empty()) << "the player is told";
+        std::string aside;
+        for (auto& e : std::filesystem::directory_iterator(d.path))
+            if (e.path().filename().string().rfind("prefs.json.damaged-", 0) == 0) aside = e.path().string();
+        ASSERT_FALSE(aside.empty()) << "the damaged file is kept beside";
+        std::ifstream in(aside, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.text);
+        EXPECT_TRUE(prefs.save());
+        EXPECT_EQ(rt::Prefs(file).values(), c.kept) << "the next save writes what was kept";
     }
+    // Too many values: the first thousand are kept and no new key is taken.
+    const std::string file = d.write("prefs.json", many);
+    rt::Log log;
+    rt::Prefs prefs(file, &log);
+    EXPECT_EQ(prefs.values().size(), rt::Prefs::kMaxKeys);
+    prefs.setInt("NewKey", 1);
+    EXPECT_FALSE(prefs.hasKey("NewKey"));
+}
+
+TEST(BadInput, PreferencesThatAreNoFileAreLeftAlone) {
+    Dir d;
+    const std::string fifo = (d.path / "prefs.json").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    rt::Log log;
+    rt::Prefs prefs(fifo, &log);  // would block for ever if opened
+    EXPECT_TRUE(prefs.values().empty());
+    ASSERT_EQ(log.all().size(), 1u);
+    EXPECT_NE(log.all()[0].find("not a regular file"), std::string::npos);
+    EXPECT_FALSE(prefs.notice().empty());
+    prefs.setInt("SavedScene", 4);
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo)) << "never replaced";
+    EXPECT_EQ(prefs.getInt("SavedScene"), 4) << "the session keeps its progress";
 }
 
 TEST(BadInput, TimelineScripts) {

@@ -8,7 +8,9 @@
 
 namespace quads {
 
-int savedScene() { return rt::engine().prefs().getInt(kSavedScene, 0); }
+// A saved value past any build index (a damaged or edited file) reads as the highest one, so
+// "the level after it" never overflows; a negative one as nothing saved.
+int savedScene() { return std::clamp(rt::engine().prefs().getInt(kSavedScene, 0), 0, kMaxSavedScene); }
 
 void completeLevel(int& currentscene, int& prevscene, rt::Ref<rt::Object>* redplayer, rt::Ref<rt::Object>& Currentlv,
                    rt::Ref<rt::Object>& LvCompleted) {

@@ -6,6 +6,7 @@
 namespace quads {
 
 inline constexpr const char* kSavedScene = "SavedScene";
+inline constexpr int kMaxSavedScene = 1000;
 
 // The highest build index of a finished level; 0 when nothing is saved.
 int savedScene();

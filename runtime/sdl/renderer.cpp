@@ -153,6 +153,7 @@ void SceneRenderer::draw(Engine& e, const Interpolator* motion) {
     if (blurred) drawBlur();
     if (scene) ui(e);
     p_.flush();
+    notice(e.prefs().notice());
     SDL_RenderSetClipRect(r_, nullptr);
 
     // Text textures not used for a while are let go.
@@ -996,6 +997,34 @@ void SceneRenderer::ui(Engine& e) {
             }
         }
     }
+}
+
+// A message for the player from the engine itself (their saved progress could not be read): a
+// dark bar along the bottom of the view for its first six seconds.
+void SceneRenderer::notice(const std::string& line) {
+    if (line.empty()) return;
+    if (line != noticeLine_) {
+        noticeLine_ = line;
+        noticeFrom_ = frame_;
+    }
+    if (frame_ - noticeFrom_ > 360) return;
+    const float s = port_.w / reference_.x;
+    TTF_Font* fnt = font(static_cast<int>(std::lround(30 * s)));
+    if (!fnt) return;
+    SDL_Surface* surf = TTF_RenderUTF8_Blended(fnt, line.c_str(), SDL_Color{255, 255, 255, 255});
+    SDL_Texture* tex = surf ? SDL_CreateTextureFromSurface(r_, surf) : nullptr;
+    if (tex) {
+        const float pad = 16 * s;
+        const SDL_FRect box{port_.x + (port_.w - surf->w) * 0.5f - pad, port_.y + port_.h - surf->h - 3 * pad,
+                            surf->w + 2 * pad, surf->h + 2 * pad};
+        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(r_, 20, 20, 30, 220);
+        SDL_RenderFillRectF(r_, &box);
+        const SDL_FRect at{box.x + pad, box.y + pad, static_cast<float>(surf->w), static_cast<float>(surf->h)};
+        SDL_RenderCopyF(r_, tex, nullptr, &at);
+        SDL_DestroyTexture(tex);
+    }
+    if (surf) SDL_FreeSurface(surf);
 }
 
 }  // namespace rt::sdl

@@ -71,6 +71,7 @@ private:
     void focusRing(const Frame& f);
     void icon(const std::string& name, const Frame& f, Color c);
     void text(const Text& t, Color c, bool outline = false);
+    void notice(const std::string& line);
     SDL_Texture* image(const std::string& file);
     TTF_Font* font(int pixels);
 
@@ -92,6 +93,8 @@ private:
     bool skyFilled_ = false;
     std::vector<int> hillTops_;
     uint64_t frame_ = 0;
+    uint64_t noticeFrom_ = 0;  // the frame a notice for the player first showed
+    std::string noticeLine_;
 };
 
 }  // namespace rt::sdl
