@@ -343,6 +343,8 @@ bool isSummarised(const Component& c) {
 
 }  // namespace
 
+std::string dumpLine(Engine& engine) { return dumpState(engine).dump(-1, ' ', false, json::error_handler_t::replace); }
+
 json dumpState(Engine& engine) {
     json d = json::object();
     d["time"] = writeNumber(engine.time());
@@ -451,14 +453,14 @@ int runSim(const RunOptions& options, std::ostream& out, std::ostream& err) {
         // Events are due by the time of the frame about to run.
         int dumps = player.feed(engine.time() + dt);
         engine.frame(dt);
-        for (; dumps > 0; --dumps) out << dumpState(engine).dump() << '\n';
+        for (; dumps > 0; --dumps) out << dumpLine(engine) << '\n';
         if (nextDump > 0 && engine.time() + 1e-9 >= nextDump) {
-            out << dumpState(engine).dump() << '\n';
+            out << dumpLine(engine) << '\n';
             nextDump += options.dumpEvery;
         }
     }
     engine.runQuit();
-    out << dumpState(engine).dump() << '\n';
+    out << dumpLine(engine) << '\n';
     return 0;
 }
 

@@ -44,6 +44,9 @@ struct RunOptions {
 
 // One line of state.
 json dumpState(Engine& engine);
+// The state as one line of JSON; a byte that is not UTF-8 (a text cut mid-character, a log line
+// quoting a broken file) is written as U+FFFD instead of ending the run.
+std::string dumpLine(Engine& engine);
 
 // Plays a run; dumps go to `out`, problems to `err`. Returns the process exit code.
 int runSim(const RunOptions& options, std::ostream& out, std::ostream& err);

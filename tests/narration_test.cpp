@@ -1,5 +1,6 @@
 // Level narration: the typewriter, the chain timing and two chains sharing one label.
 #include "game/story/narration.h"
+#include "game/story/typewriter.h"
 #include "harness.h"
 
 namespace {
@@ -29,6 +30,18 @@ TEST(Narration, ANarrationPointTypesOneLetterAFrameThenHidesTheCanvas) {
     EXPECT_TRUE(g.obj("DialogCanvas")->shown());
     g.seconds(0.5);  // five seconds after the call
     EXPECT_FALSE(g.obj("DialogCanvas")->shown());
+}
+
+TEST(Narration, TheTypewriterStepsWholeCharactersNeverHalfOne) {
+    NarrationGame g;
+    rt::Text& label = g.label();
+    g.engine.startSequence(label, quads::typeSentence(rt::Ref<rt::Text>(&label), "\xC3\xA9\xE2\x80\x94!"));  // "é—!"
+    std::vector<std::string> seen{label.text};
+    for (int i = 0; i < 3; ++i) {
+        g.frames(1);
+        seen.push_back(label.text);
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"\xC3\xA9", "\xC3\xA9\xE2\x80\x94", "\xC3\xA9\xE2\x80\x94!", "\xC3\xA9\xE2\x80\x94!"}));
 }
 
 TEST(Narration, WaitsCountFromThePreviousSentencesStartAndTheLastSentenceStays) {

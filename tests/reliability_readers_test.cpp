@@ -286,6 +286,14 @@ TEST(BadInput, TimelineScripts) {
 }
 
 // The command line of `quads sim`: a clear message and exit code 2 for each bad option.
+TEST(BadInput, TextThatIsNoUtf8IsDumpedNotThrown) {
+    test::Game g("test.json");
+    g.engine.log().write("a broken file quoted: caf\xe9");
+    g.frames(1);
+    const std::string line = rt::dumpLine(g.engine);
+    EXPECT_NE(line.find("caf\xEF\xBF\xBD"), std::string::npos) << "the bad byte dumps as U+FFFD";
+}
+
 TEST(BadInput, SimCommandLine) {
     Dir d;
     const std::string script = d.write("script.json", R"([{"at": 0, "key": "Nope"}])");

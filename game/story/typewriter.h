@@ -1,5 +1,5 @@
 #pragma once
-// The typewriter: clears a label and adds one letter of a sentence per frame.
+// The typewriter: clears a label and adds one letter (one whole character) of a sentence per frame.
 #include <string>
 
 #include "runtime/sequence.h"

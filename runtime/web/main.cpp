@@ -171,7 +171,7 @@ EMSCRIPTEN_KEEPALIVE int quads_start() {
 
 // The state dump `./quads sim` prints, as JSON text.
 EMSCRIPTEN_KEEPALIVE const char* quads_state() {
-    lastState = game ? rt::dumpState(game->engine).dump() : "null";
+    lastState = game ? rt::dumpLine(game->engine) : "null";
     return lastState.c_str();
 }
 
