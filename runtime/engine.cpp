@@ -323,6 +323,15 @@ bool Engine::openURL(const std::string& nameOrAddress) {
         log_.write("Refused to open '" + nameOrAddress + "': not a link of this game");
         return false;
     }
+    while (!linksOpened_.empty() && linksOpened_.front().second <= time_ - 60) linksOpened_.pop_front();
+    const bool thisFrame = !linksOpened_.empty() && linksOpened_.back().first == frames_;
+    if (thisFrame || linksOpened_.size() >= kLinksPerMinute) {
+        if (!linkRefusalLogged_) log_.write("Refused to open '" + nameOrAddress + "': " + (thisFrame ? "a link was opened in this frame" : "too many links in a minute"));
+        linkRefusalLogged_ = true;
+        return false;
+    }
+    linkRefusalLogged_ = false;
+    linksOpened_.push_back({frames_, time_});
     return web_->open(*address);
 }
 

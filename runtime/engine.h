@@ -111,8 +111,11 @@ public:
     void setAudio(std::unique_ptr<AudioBackend> a) { audio_ = std::move(a); }
     void setAds(std::unique_ptr<Ads> a) { ads_ = std::move(a); }
 
-    // Opens a link name or listed address from the project's settings; others are refused.
+    // Opens a link name or listed address from the project's settings; others are refused, and
+    // so is a second link in one frame or a fourth within a minute (a click wired to many calls
+    // must not open a browser tab for each).
     bool openURL(const std::string& nameOrAddress);
+    static constexpr int kLinksPerMinute = 3;
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
     void runQuit();  // every component's application-quit call, once
@@ -156,6 +159,8 @@ private:
     double accumulator_ = 0;
     double frameDelta_ = 1.0 / 60;
     uint64_t frames_ = 0;
+    std::deque<std::pair<uint64_t, double>> linksOpened_;  // frame and time of the recent links
+    bool linkRefusalLogged_ = false;
     int pendingLoad_ = -1;
     std::shared_ptr<LoadOperation> asyncLoad_;
     std::unique_ptr<Scene> asyncScene_;

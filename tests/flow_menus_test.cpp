@@ -173,7 +173,9 @@ TEST(MainMenu, TheLinksOpenOnlyTheGamesOwnPages) {
     flow::Run g("menu.json", 1);
     g.frames(1);
     g.click("Menu/MainMenu/store");
+    g.frames(1);
     g.click("Menu/PrivacyPage/policy");
+    g.frames(1);
     g.click("Menu/PrivacyPage/runtime");
     EXPECT_FALSE(g.logged("Refused to open"));
 }

@@ -33,6 +33,7 @@ TEST(Links, OnlyTheProjectsAddressesOpen) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.asked);
         web->opened.clear();
+        engine.frame(1.0 / 60);  // one click a frame
         engine.log().take();
         const bool ok = engine.openURL(c.asked);
         EXPECT_EQ(ok, c.opened != nullptr);
@@ -46,6 +47,26 @@ TEST(Links, OnlyTheProjectsAddressesOpen) {
             EXPECT_NE(lines[0].find("Refused to open"), std::string::npos);
         }
     }
+}
+
+TEST(Links, OneLinkAFrameAndAFewAMinute) {
+    rt::Engine engine;
+    auto& opened = engine.web().opened;
+    // A click wired to many calls opens one tab.
+    for (int i = 0; i < 300; ++i) engine.openURL("store");
+    EXPECT_EQ(opened.size(), 1u);
+    // Clicks in later frames open until the minute's allowance is spent...
+    for (int i = 0; i < 10; ++i) {
+        engine.frame(1.0);
+        engine.openURL("privacy");
+    }
+    EXPECT_EQ(opened.size(), static_cast<size_t>(rt::Engine::kLinksPerMinute));
+    // ...and again once the minute has passed.
+    for (int i = 0; i < 60; ++i) engine.frame(1.0);
+    EXPECT_TRUE(engine.openURL("store"));
+    size_t refusals = 0;
+    for (auto& l : engine.log().all()) refusals += l.find("Refused to open") != std::string::npos;
+    EXPECT_EQ(refusals, 2u) << "one line for each run of refusals";
 }
 
 TEST(Links, ListedAddressesThatAreNotWebAddressesStayShut) {
