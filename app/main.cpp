@@ -43,7 +43,7 @@ const char* kUsage =
     "                            reference given, defaulted or null, listed tags and unique referenced names\n"
     "  fmt [--check] [FILE...]   write scene files (default: every file in levels/) in the one style;\n"
     "                            --check only lists the files that are not\n"
-    "  schema                    print the JSON Schema of every component\n";
+    "  schema [--markdown]       print the JSON Schema of every component (or docs/components.md)\n";
 
 bool number(const char* s, double& out) {
     char* end = nullptr;
@@ -321,7 +321,8 @@ int main(int argc, char** argv) {
     if (cmd == "check") return check(argc - 2, argv + 2);
     if (cmd == "fmt") return fmt(argc - 2, argv + 2);
     if (cmd == "schema") {
-        std::cout << rt::componentSchema().dump(2) << '\n';
+        if (argc >= 3 && !std::strcmp(argv[2], "--markdown")) std::cout << rt::componentsMarkdown();
+        else std::cout << rt::componentSchema().dump(2) << '\n';
         return 0;
     }
     if (cmd == "shot") return shot(argc - 2, argv + 2);

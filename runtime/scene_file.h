@@ -63,5 +63,7 @@ std::string styledJson(const json& v);
 
 // The JSON Schema of every component with its fields.
 json componentSchema();
+// docs/components.md: every component by family, each field with its kind, default and doc line.
+std::string componentsMarkdown();
 
 }  // namespace rt
