@@ -15,8 +15,11 @@
 #include "tools/reliability/play.h"
 
 #if defined(__SANITIZE_ADDRESS__)
-// A small quarantine, so that memory freed by the game comes back and growth means a leak.
-extern "C" const char* __asan_default_options() { return "quarantine_size_mb=4:malloc_context_size=8"; }
+// A small quarantine, so that memory freed by the game comes back and growth means a leak; no
+// allocation stacks, because the sanitizer keeps every distinct one for good (measured: 5 MB a
+// minute of random play at -O3), which reads as growth. A fault still stops the run; the suite
+// under the sanitizers gives the stacks.
+extern "C" const char* __asan_default_options() { return "quarantine_size_mb=4:malloc_context_size=0"; }
 #endif
 
 namespace {
