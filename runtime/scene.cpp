@@ -66,6 +66,8 @@ std::vector<Object*> Scene::findAllByTag(const std::string& tag) const {
 
 Object* Scene::spawn(const TemplateRef& tpl, Vec2 at, float rotation) {
     if (!tpl) raiseMissing("template not set");
+    if (owned_.size() >= kMaxSpawnedObjects)
+        raiseMissing("the scene holds " + std::to_string(owned_.size()) + " objects; '" + tpl.file + "' is not spawned");
     std::vector<std::string> errors;
     SceneLoader loader(engine_);
     Object* o = loader.instantiate(*this, *tpl.tpl, nullptr, errors);

@@ -54,8 +54,11 @@ public:
         return out;
     }
 
-    // A copy of a template at a position (degrees of rotation), in the scene's root.
+    // A copy of a template at a position (degrees of rotation), in the scene's root. Past
+    // kMaxSpawnedObjects live objects the spawn is a level-data fault (a template that spawns
+    // itself would otherwise take every byte of the machine) and nothing is made.
     Object* spawn(const TemplateRef& tpl, Vec2 at, float rotation = 0);
+    static constexpr size_t kMaxSpawnedObjects = 20000;
     // Destroying at once makes the object inert now and frees it at the end of the frame.
     void destroy(Object* o, double delay = 0);
     void destroy(Component* c, double delay = 0);

@@ -392,3 +392,33 @@ TEST(EngineBodies, MakingABodyStaticStopsItAndAVelocityWrittenMeanwhileIsKept) {
 }
 
 }  // namespace
+
+namespace {
+
+// Spawns its template many times a step, as a template that spawns itself would.
+class Breeder : public rt::Component {
+    RT_COMPONENT(Breeder)
+public:
+    rt::TemplateRef young;
+    static void declare(rt::Declare<Breeder>& d) { d.field("young", &Breeder::young); }
+    void onStep() override {
+        engine().guarded(this, [&] {
+            for (int i = 0; i < 1000; ++i) scene().spawn(young, {0, 0});
+        });
+    }
+};
+RT_REGISTER(Breeder);
+
+TEST(EngineSpawn, PastTheScenesBudgetASpawnIsOneFaultAndNothingMore) {
+    test::writeFile("young.json", R"({"name": "Young", "sprite": {}})");
+    test::Game g(test::writeFile("breeder.json",
+                                 R"({"objects": [{"name": "Nest", "components": [{"type": "Breeder", "young": ")" +
+                                     test::tempDir() + R"(young.json"}]}]})"));
+    g.seconds(1);  // 50 steps: far past the budget
+    EXPECT_LE(g.engine.scene()->objects().size(), rt::Scene::kMaxSpawnedObjects);
+    size_t faults = 0;
+    for (auto& l : g.engine.log().all()) faults += l.find("is not spawned") != std::string::npos;
+    EXPECT_EQ(faults, 1u) << "logged once";
+}
+
+}  // namespace
