@@ -55,6 +55,12 @@ void readScene(std::string_view text) {
 }
 
 void readPrefs(std::string_view text) {
+    // What a damaged file still gives is bounded and writes back as it was read.
+    const std::string whole(text);
+    const auto salvaged = rt::Prefs::salvage(whole);
+    if (salvaged.size() > rt::Prefs::kMaxKeys) std::abort();
+    std::map<std::string, int> back;
+    if (!salvaged.empty() && (!rt::Prefs::parse(rt::Prefs::format(salvaged), back, nullptr) || back != salvaged)) std::abort();
     std::map<std::string, int> values;
     std::string error;
     if (rt::Prefs::parse(std::string(text), values, &error)) {
