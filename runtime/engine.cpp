@@ -154,7 +154,7 @@ void Engine::frame(double dt) {
     const double step = settings_.fixedStep;
     while (accumulator_ + 1e-9 >= step) {
         accumulator_ -= step;
-        fixedStep_();
+        runFixedStep();
         if (!scene_) return;
     }
     scene_->startPending();
@@ -166,7 +166,7 @@ void Engine::frame(double dt) {
     if (quitRequested_) runQuit();
 }
 
-void Engine::fixedStep_() {
+void Engine::runFixedStep() {
     input_.beginStep();
     input_.setInStep(true);
     scene_->startPending();

@@ -135,7 +135,7 @@ private:
         bool cancelled = false;
     };
     void handleInput();
-    void fixedStep_();
+    void runFixedStep();  // one fixed step: input, components, physics, contacts
     void runSequences();
     void resume(Running& r);
     void finishLoads();
