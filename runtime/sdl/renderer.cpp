@@ -1011,7 +1011,8 @@ void SceneRenderer::notice(const std::string& line) {
     const float s = port_.w / reference_.x;
     TTF_Font* fnt = font(static_cast<int>(std::lround(30 * s)));
     if (!fnt) return;
-    SDL_Surface* surf = TTF_RenderUTF8_Blended(fnt, line.c_str(), SDL_Color{255, 255, 255, 255});
+    const Uint32 wrap = static_cast<Uint32>(std::max(1.0f, port_.w * 0.8f));
+    SDL_Surface* surf = TTF_RenderUTF8_Blended_Wrapped(fnt, line.c_str(), SDL_Color{255, 255, 255, 255}, wrap);
     SDL_Texture* tex = surf ? SDL_CreateTextureFromSurface(r_, surf) : nullptr;
     if (tex) {
         const float pad = 16 * s;
