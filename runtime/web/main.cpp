@@ -206,6 +206,10 @@ EMSCRIPTEN_KEEPALIVE void quads_set_pref(const char* key, int value) {
 
 EMSCRIPTEN_KEEPALIVE int quads_load_scene(int index) { return game && load(index) ? 1 : 0; }
 
+// The build index of the scene that runs, or -1: cheap enough for the page to ask every second
+// (it keeps the screen awake while a level runs).
+EMSCRIPTEN_KEEPALIVE int quads_scene() { return game ? game->engine.buildIndex() : -1; }
+
 // Simulates and draws `frames` frames of 1/60 s and waits for each to be drawn; the mean and the
 // slowest in milliseconds, as JSON.
 EMSCRIPTEN_KEEPALIVE const char* quads_bench(int frames) {

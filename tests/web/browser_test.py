@@ -2,7 +2,8 @@
 """The browser build in headless Chromium on a phone-sized landscape screen: the splash moves on
 to the main menu, a touch on play goes on to the next scene, level 1 plays by multi-touch (hold
 right with one finger, tap jump with another), the canvas is drawn, the preferences survive
-a reload through the browser's storage, and on a desktop-sized page level 1 plays by keys. Asserts on the game's own state dump, not on pixels.
+a reload through the browser's storage, on a desktop-sized page level 1 plays by keys, and the
+page is an installable app whose service worker lets it start with the network cut. Asserts on the game's own state dump, not on pixels.
     tests/web/browser_test.py [--out DIR]   (build/web must exist: ./quads web)"""
 import json
 import os
@@ -155,6 +156,25 @@ def check_level1_by_keys_on_a_desktop(b):
     assert rose, "the up arrow did not jump"
 
 
+def check_installable_and_offline(b, server, url):
+    manifest = b.eval("fetch('manifest.webmanifest').then(r => r.json())")
+    assert manifest["display"] == "fullscreen" and manifest["orientation"] == "landscape", manifest
+    sizes = {i["sizes"] for i in manifest["icons"]}
+    assert {"192x192", "512x512"} <= sizes, "icons: %s" % sizes
+    for icon in manifest["icons"]:
+        ok = b.eval("fetch(%s).then(r => r.ok && r.headers.get('content-type').startsWith('image/png'))" % json.dumps(icon["src"]))
+        assert ok, "icon %s is not served" % icon["src"]
+    b.wait("navigator.serviceWorker.controller !== null", 30, "the service worker to take the page")
+    cached = b.eval("caches.keys().then(k => Promise.all(k.map(n => caches.open(n).then(c => c.keys()))))"
+                    ".then(l => [].concat(...l).map(r => r.url))")
+    for name in ("quads.wasm", "quads.data", "quads.js"):
+        assert any(u.endswith(name) for u in cached), "%s is not in the offline cache: %s" % (name, cached)
+    server.close()  # the network is gone
+    b.open(url)
+    b.wait("typeof quads !== 'undefined' && quads.ready()", 90, "the game to start with no network")
+    b.wait("quads.state().scene === 1", 30, "the main menu with no network")
+
+
 def main():
     sys.stdout.reconfigure(line_buffering=True)
     out = os.path.join(ROOT, "build", "web-test")
@@ -174,7 +194,8 @@ def main():
               ("the back gesture pauses", lambda: check_back_gesture_pauses(browser)),
               ("upright, the page asks to turn", lambda: check_portrait_asks_to_turn(browser)),
               ("preferences survive a reload", lambda: check_prefs_survive_reload(browser, server.url)),
-              ("level 1 by keys on a desktop-sized page", lambda: check_level1_by_keys_on_a_desktop(browser))]
+              ("level 1 by keys on a desktop-sized page", lambda: check_level1_by_keys_on_a_desktop(browser)),
+              ("installable, and plays with the network cut", lambda: check_installable_and_offline(browser, server, server.url))]
     try:
         browser.open(server.url)
         for name, check in checks:

@@ -21,9 +21,18 @@ if [ ! -f "$WORK/CMakeCache.txt" ] || ! grep -q "QUADS_WEB_DEPS:PATH=$QUADS_WEB_
     { cat "$ROOT/build/web-configure.log" >&2; exit 1; }
 fi
 cmake --build "$WORK" -j "$(jobs)" >"$ROOT/build/web-build.log" 2>&1 || { grep -E "error|Error" "$ROOT/build/web-build.log" >&2; exit 1; }
-mkdir -p "$OUT"
+mkdir -p "$OUT/icons"
 cp "$WORK/quads.js" "$WORK/quads.wasm" "$WORK/quads.data" "$OUT/"
-cp "$ROOT/web/index.html" "$OUT/index.html"
+cp "$ROOT/web/index.html" "$ROOT/web/manifest.webmanifest" "$OUT/"
+# The installed app's icons, drawn by the game's own icon tool (a native build).
+cmake --preset release >/dev/null
+cmake --build --preset release --target quad_icon >/dev/null
+ICONS="$ROOT/build/web-icons"
+"$ROOT/build/release/quad_icon" "$ICONS" 192 512 >/dev/null
+for size in 192 512; do cp "$ICONS/$size/quad-rescue.png" "$OUT/icons/$size.png"; done
+# The offline cache is named for what it holds: a new build fills a new one.
+version=$(cat "$OUT/index.html" "$OUT/quads.js" "$OUT/quads.wasm" "$OUT/quads.data" "$OUT/manifest.webmanifest" | sha256sum | cut -c1-16)
+sed "s/__VERSION__/$version/" "$ROOT/web/sw.js" >"$OUT/sw.js"
 echo "web: build/web is ready ($(du -sh "$OUT" | cut -f1))"
 
 ensure_chromium() {
