@@ -39,7 +39,13 @@ std::string cell(std::string s) {
     return out;
 }
 
-std::string valueText(const json& v) { return v.is_null() ? "" : "`" + cell(v.dump()) + "`"; }
+std::string valueText(const json& v) {
+    if (v.is_null()) return "";
+    std::string s(1, '`');
+    s += cell(v.dump());
+    s += '`';
+    return s;
+}
 
 }  // namespace
 

@@ -76,6 +76,23 @@ bool Prefs::parse(const std::string& text, std::map<std::string, int>& out, std:
     return true;
 }
 
+namespace {
+
+// Whole UTF-8 characters only: a key with a stray byte could not be written back.
+bool isUtf8(const std::string& s) {
+    for (size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        const size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        if (n == 0 || i + n > s.size()) return false;
+        for (size_t k = 1; k < n; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+        i += n;
+    }
+    return true;
+}
+
+}  // namespace
+
 std::map<std::string, int> Prefs::salvage(const std::string& text) {
     std::map<std::string, int> out;
     size_t i = 0;
@@ -101,7 +118,7 @@ std::map<std::string, int> Prefs::salvage(const std::string& text) {
             text[k] == '.' || text[k] == 'e' || text[k] == 'E')
             continue;
         const long long v = std::stoll(text.substr(j, k - j));
-        if (v >= INT32_MIN && v <= INT32_MAX) out.emplace(key, static_cast<int>(v));
+        if (v >= INT32_MIN && v <= INT32_MAX && isUtf8(key)) out.emplace(key, static_cast<int>(v));
         i = k;
     }
     return out;

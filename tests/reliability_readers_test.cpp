@@ -194,6 +194,7 @@ TEST(BadInput, Preferences) {
         {"number too large", R"({"SavedScene": 1e400})", "not a preferences file", {}},
         {"binary junk", "\x7f\x45\x4c\x46\x02\x01", "not a preferences file", {}},
         {"garbage after a value", "{\"SavedScene\": 7,\x01\x02 nonsense", "not a preferences file", {{"SavedScene", 7}}},
+        {"a key that is no UTF-8", "{\"Sa\x8a\x93" "dScene\": 5, \"Music\": 1}", "not a preferences file", {{"Music", 1}}},
     };
     Dir d;
     for (const Case& c : cases) {
