@@ -25,8 +25,10 @@ namespace {
 
 const char* kUsage =
     "usage: quads [command] [options]\n"
-    "  play [SCENE] [--script FILE]   open the window on the first scene of the plan (or SCENE); the\n"
-    "                            default; a timeline script plays its input at its game times\n"
+    "  play [SCENE] [--script FILE] [--watch]   open the window on the first scene of the plan (or\n"
+    "                            SCENE); the default; a timeline script plays its input at its game\n"
+    "                            times; --watch loads the level again when its file changes (F5: from\n"
+    "                            its start) and shows the check's problems instead of a broken file\n"
     "  sim SCENE [options]       run a scene headless: SCENE is a build index or a scene file\n"
     "      --seconds S | --frames N   how long (default: the script header's seconds, or 10 of game time)\n"
     "      --script FILE              timeline script of input events and dumps\n"
@@ -331,12 +333,14 @@ int main(int argc, char** argv) {
         for (int i = 2; i < argc; ++i) {
             const std::string a = argv[i];
             if (a == "--script" && i + 1 < argc) o.script = argv[++i];
+            else if (a == "--watch") o.watch = true;
             else if (a.rfind("--", 0) != 0 && o.scene.empty()) o.scene = a;
             else {
                 std::cerr << "quads play: unknown option '" << a << "'\n" << kUsage;
                 return 2;
             }
         }
+        o.keep = {"Red", "Orange", "Blue", "Violet"};  // a level reloaded live keeps its quads where they stand
         return frontEnd("quads_play", o);
     }
     std::cerr << "quads: unknown command '" << cmd << "'\n" << kUsage;

@@ -154,6 +154,7 @@ void SceneRenderer::draw(Engine& e, const Interpolator* motion) {
     if (scene) ui(e);
     p_.flush();
     notice(e.prefs().notice());
+    if (!overlay_.empty()) banner(overlay_, true);
     SDL_RenderSetClipRect(r_, nullptr);
 
     // Text textures not used for a while are let go.
@@ -1007,17 +1008,22 @@ void SceneRenderer::notice(const std::string& line) {
         noticeLine_ = line;
         noticeFrom_ = frame_;
     }
-    if (frame_ - noticeFrom_ > 360) return;
+    if (frame_ - noticeFrom_ <= 360) banner(line, false);
+}
+
+// White text on a dark bar, across the top or the bottom of the view, made for this frame only:
+// these messages are rare and short-lived.
+void SceneRenderer::banner(const std::string& text, bool top) {
     const float s = port_.w / reference_.x;
     TTF_Font* fnt = font(static_cast<int>(std::lround(30 * s)));
     if (!fnt) return;
     const Uint32 wrap = static_cast<Uint32>(std::max(1.0f, port_.w * 0.8f));
-    SDL_Surface* surf = TTF_RenderUTF8_Blended_Wrapped(fnt, line.c_str(), SDL_Color{255, 255, 255, 255}, wrap);
+    SDL_Surface* surf = TTF_RenderUTF8_Blended_Wrapped(fnt, text.c_str(), SDL_Color{255, 255, 255, 255}, wrap);
     SDL_Texture* tex = surf ? SDL_CreateTextureFromSurface(r_, surf) : nullptr;
     if (tex) {
         const float pad = 16 * s;
-        const SDL_FRect box{port_.x + (port_.w - surf->w) * 0.5f - pad, port_.y + port_.h - surf->h - 3 * pad,
-                            surf->w + 2 * pad, surf->h + 2 * pad};
+        const float y = top ? port_.y + pad : port_.y + port_.h - surf->h - 3 * pad;
+        const SDL_FRect box{port_.x + (port_.w - surf->w) * 0.5f - pad, y, surf->w + 2 * pad, surf->h + 2 * pad};
         SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(r_, 20, 20, 30, 220);
         SDL_RenderFillRectF(r_, &box);

@@ -36,6 +36,9 @@ public:
 
     // One frame into the renderer's whole output (no present).
     void draw(Engine& engine, const Interpolator* motion = nullptr);
+    // A message drawn along the top of the view for as long as it is set (the level file's
+    // problems while a designer edits it live); empty draws none.
+    void setOverlay(std::string text) { overlay_ = std::move(text); }
     const Viewport& viewport() const { return port_; }
     // The root canvas in reference pixels for the last frame's screen (pointers map into it).
     Vec2 canvas() const { return reference_; }
@@ -72,6 +75,7 @@ private:
     void icon(const std::string& name, const Frame& f, Color c);
     void text(const Text& t, Color c, bool outline = false);
     void notice(const std::string& line);
+    void banner(const std::string& text, bool top);
     SDL_Texture* image(const std::string& file);
     TTF_Font* font(int pixels);
 
@@ -95,6 +99,7 @@ private:
     uint64_t frame_ = 0;
     uint64_t noticeFrom_ = 0;  // the frame a notice for the player first showed
     std::string noticeLine_;
+    std::string overlay_;
 };
 
 }  // namespace rt::sdl

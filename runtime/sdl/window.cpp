@@ -13,6 +13,7 @@
 #include "runtime/engine.h"
 #include "runtime/options.h"
 #include "runtime/runner.h"
+#include "runtime/scene_watch.h"
 #include "runtime/sdl/device.h"
 #include "runtime/sdl/gamepad.h"
 #include "runtime/sdl/input_router.h"
@@ -234,6 +235,21 @@ int play(const PlayOptions& o, std::ostream& out, std::ostream& err) {
             };
             InputRouter input(engine, pad, toRef, fingerToRef);
             TimelinePlayer script(engine, std::move(events));
+            std::unique_ptr<SceneWatch> watch;
+            if (o.watch) watch = std::make_unique<SceneWatch>(engine, o.keep);
+            Uint64 lastWatch = 0;
+            // A file that does not check is not loaded; its problems stay over the scene until mended.
+            std::vector<std::string> shown;
+            auto showProblems = [&] {
+                const auto& p = watch->problems();
+                if (p == shown) return;
+                shown = p;
+                std::string text;
+                for (size_t i = 0; i < p.size() && i < 4; ++i) text += (i ? "\n" : "") + p[i];
+                if (p.size() > 4) text += "\n(" + std::to_string(p.size() - 4) + " more)";
+                renderer.setOverlay(text);
+                for (auto& line : p) err << line << '\n';
+            };
             renderer.draw(engine, &motion);  // lays out the viewport before the first pointer
             Uint64 lastInput = SDL_GetPerformanceCounter();
             while (running) {
@@ -261,6 +277,11 @@ int play(const PlayOptions& o, std::ostream& out, std::ostream& err) {
                                 }
                                 break;
                             }
+                            if (k == SDLK_F5 && watch) {
+                                if (!ev.key.repeat && watch->restart()) out << "quads: started over from the file\n";
+                                showProblems();
+                                break;
+                            }
                             input.handle(ev);
                             break;
                         }
@@ -271,6 +292,11 @@ int play(const PlayOptions& o, std::ostream& out, std::ostream& err) {
                     }
                 }
                 const Uint64 now = SDL_GetPerformanceCounter();
+                if (watch && static_cast<double>(now - lastWatch) / freq > 0.25) {
+                    lastWatch = now;
+                    if (watch->poll()) out << "quads: loaded again from the changed file\n";
+                    showProblems();
+                }
                 const double dt = std::clamp(static_cast<double>(now - last) / freq, 0.0, 0.1);
                 last = now;
                 pad.update();

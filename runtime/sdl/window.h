@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 struct SDL_Surface;
 
@@ -18,6 +19,10 @@ struct PlayOptions {
     std::string script; // a timeline script whose input is played at its game times (watching a solution)
     uint64_t seed = 1;
     std::string levelsDir;
+    // Live editing: the scene is loaded again when its file or a template changes, these
+    // objects kept where they stand; F5 starts it over from the file.
+    bool watch = false;
+    std::vector<std::string> keep;
 };
 
 // Opens the window and plays until the player quits. Without a display, says so in one line
