@@ -131,3 +131,30 @@ TEST(FrontendRender, PlayFindsTheFirstSceneOfThePlanThatExists) {
         }
     }
 }
+
+// What a level file can ask of the renderer is bounded: each of these once cost seconds and
+// gigabytes for one frame (a disc baked at its size on screen, a text laid out whole).
+TEST(FrontendRender, ShapesFarLargerThanTheScreenAndEndlessTextDrawInOneFrame) {
+    const std::string endless(2000000, 'w');
+    const std::string cases[] = {
+        R"({"objects": [{"name": "Cam", "camera": {"orthoSize": 0.00001}},
+            {"name": "Q", "sprite": {"shape": "quad", "color": [1, 0, 0, 1], "size": [1, 1]}},
+            {"name": "E", "sprite": {"shape": "circle", "color": [0, 1, 0, 1], "size": [1, 1]}}]})",
+        R"({"objects": [{"name": "Cam", "camera": {"orthoSize": 5}},
+            {"name": "Q", "sprite": {"shape": "quad", "color": [1, 0, 0, 1], "size": [1000000, 1]}}]})",
+        R"({"objects": [{"name": "Cam", "camera": {"orthoSize": 5}}, {"name": "UI", "canvas": {}, "children": [
+            {"name": "T", "text": {"size": [1800, 1000], "text": ")" + endless + R"("}}]}]})",
+    };
+    const fs::path dir = fs::temp_directory_path() / ("quads-frontend-bounds-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    for (const std::string& scene : cases) {
+        SCOPED_TRACE(scene.substr(0, 120));
+        std::ofstream(dir / "scene.json") << scene;
+        rt::Engine engine;
+        ASSERT_TRUE(engine.loadFile((dir / "scene.json").string()));
+        engine.frame(1.0 / 60);
+        Frame f{rt::sdl::renderOffscreen(engine, 1920, 1080)};
+        EXPECT_NE(f.s, nullptr);
+    }
+    fs::remove_all(dir);
+}

@@ -109,8 +109,14 @@ SDL_Texture* Painter::disc(int w, int h, SDL_Color c) {
     return t;
 }
 
+// The fast paths bake a disc as large as the shape is on screen; a shape far larger than any
+// screen (a camera zoomed in to nothing, a sprite a million units wide) takes the polygon path,
+// which the renderer clips to the view, instead of a picture of gigabytes.
+constexpr float kLargestDisc = 4096;
+
 void Painter::ellipse(const Frame& f, Color col, int segments) {
-    if (std::fabs(f.ax.y) < 1e-3f && std::fabs(f.ay.x) < 1e-3f && std::fabs(f.ax.x * f.ay.y) > 900) {
+    if (std::fabs(f.ax.y) < 1e-3f && std::fabs(f.ay.x) < 1e-3f && std::fabs(f.ax.x * f.ay.y) > 900 &&
+        std::fabs(f.ax.x) < kLargestDisc && std::fabs(f.ay.y) < kLargestDisc) {
         if (col.a <= 0) return;
         const int w = std::max(1, static_cast<int>(std::lround(std::fabs(f.ax.x)))), h = std::max(1, static_cast<int>(std::lround(std::fabs(f.ay.y))));
         const SDL_Color c = toSdl(col);
@@ -135,7 +141,8 @@ void Painter::roundBox(const Frame& f, float radius, Color col) {
     // Corners are quarter circles on screen: the radius is a share of the shorter side.
     const float lx = std::max(f.ax.length(), 1e-3f), ly = std::max(f.ay.length(), 1e-3f);
     const float px = clampf(radius, 0, 0.5f) * std::min(lx, ly);
-    if (std::fabs(f.ax.y) < 1e-3f && std::fabs(f.ay.x) < 1e-3f && lx * ly > 900 && px >= 2) {
+    if (std::fabs(f.ax.y) < 1e-3f && std::fabs(f.ay.x) < 1e-3f && lx * ly > 900 && px >= 2 && lx < kLargestDisc &&
+        ly < kLargestDisc) {
         if (col.a <= 0) return;
         if (SDL_Texture* corners = disc(2 * static_cast<int>(std::lround(px)), 2 * static_cast<int>(std::lround(px)), toSdl(col))) {
             flush();

@@ -835,8 +835,24 @@ void SceneRenderer::icon(const std::string& name, const Frame& f, Color c) {
     }
 }
 
+namespace {
+
+// A text is laid out only as far as a screen could show: a longer one (megabytes of level data)
+// would be rasterised whole at every change. Cut at a whole character.
+constexpr size_t kLongestText = 4000;
+
+std::string shownText(const std::string& text) {
+    if (text.size() <= kLongestText) return text;
+    size_t end = kLongestText;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    return text.substr(0, end);
+}
+
+}  // namespace
+
 void SceneRenderer::text(const Text& t, Color c, bool outline) {
     if (t.text.empty() || c.a <= 0) return;
+    const std::string body = shownText(t.text);
     const float s = port_.w / reference_.x;
     const auto rect = t.rect();
     TTF_Font* fnt = font(static_cast<int>(std::lround(t.fontSize * s)));
@@ -846,12 +862,12 @@ void SceneRenderer::text(const Text& t, Color c, bool outline) {
     // A soft shadow keeps light text readable over the sky; it is laid into the text's own
     // picture, made once per text, size and colour, so a frame copies each text once.
     const int off = std::max(1, static_cast<int>(std::lround(2 * s)));
-    const std::string key = t.text + '\x1f' + std::to_string(TTF_FontHeight(fnt)) + '\x1f' + std::to_string(wrap) + '\x1f' + t.align + '\x1f' +
+    const std::string key = body + '\x1f' + std::to_string(TTF_FontHeight(fnt)) + '\x1f' + std::to_string(wrap) + '\x1f' + t.align + '\x1f' +
                             std::to_string(sc.r) + ',' + std::to_string(sc.g) + ',' + std::to_string(sc.b) + '\x1f' + std::to_string(off);
     TextEntry& te = texts_[key];
     if (!te.texture) {
         TTF_SetFontWrappedAlign(fnt, t.align == "left" ? TTF_WRAPPED_ALIGN_LEFT : t.align == "right" ? TTF_WRAPPED_ALIGN_RIGHT : TTF_WRAPPED_ALIGN_CENTER);
-        SDL_Surface* surf = TTF_RenderUTF8_Blended_Wrapped(fnt, t.text.c_str(), sc, static_cast<Uint32>(wrap));
+        SDL_Surface* surf = TTF_RenderUTF8_Blended_Wrapped(fnt, body.c_str(), sc, static_cast<Uint32>(wrap));
         SDL_Surface* glyphs = surf ? SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
         SDL_Surface* both = glyphs ? SDL_CreateRGBSurfaceWithFormat(0, glyphs->w + off, glyphs->h + off, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
         if (both) {
