@@ -78,17 +78,15 @@ bool Prefs::parse(const std::string& text, std::map<std::string, int>& out, std:
 
 namespace {
 
-// Whole UTF-8 characters only: a key with a stray byte could not be written back.
+// Whole UTF-8 characters only (as the writer judges them: no stray, overlong or surrogate
+// bytes), or the key could not be written back.
 bool isUtf8(const std::string& s) {
-    for (size_t i = 0; i < s.size();) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        const size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-        if (n == 0 || i + n > s.size()) return false;
-        for (size_t k = 1; k < n; ++k)
-            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
-        i += n;
+    try {
+        (void)nlohmann::json(s).dump();
+        return true;
+    } catch (const nlohmann::json::exception&) {
+        return false;
     }
-    return true;
 }
 
 }  // namespace
