@@ -25,10 +25,11 @@ namespace {
 
 const char* kUsage =
     "usage: quads [command] [options]\n"
-    "  play [SCENE] [--script FILE] [--watch]   open the window on the first scene of the plan (or\n"
+    "  play [SCENE] [--script FILE] [--watch] [--dev]   open the window on the first scene of the plan (or\n"
     "                            SCENE); the default; a timeline script plays its input at its game\n"
     "                            times; --watch loads the level again when its file changes (F5: from\n"
-    "                            its start) and shows the check's problems instead of a broken file\n"
+    "                            its start) and shows the check's problems instead of a broken file;\n"
+    "                            --dev opens the inspector on F1 (a debug build always does)\n"
     "  sim SCENE [options]       run a scene headless: SCENE is a build index or a scene file\n"
     "      --seconds S | --frames N   how long (default: the script header's seconds, or 10 of game time)\n"
     "      --script FILE              timeline script of input events and dumps\n"
@@ -334,6 +335,7 @@ int main(int argc, char** argv) {
             const std::string a = argv[i];
             if (a == "--script" && i + 1 < argc) o.script = argv[++i];
             else if (a == "--watch") o.watch = true;
+            else if (a == "--dev") o.dev = true;
             else if (a.rfind("--", 0) != 0 && o.scene.empty()) o.scene = a;
             else {
                 std::cerr << "quads play: unknown option '" << a << "'\n" << kUsage;

@@ -180,6 +180,8 @@ public:
         std::vector<Pair> begins, continues, ends;
     };
     Events contacts();
+    // The pairs that touched after the last step.
+    const std::vector<Pair>& touching() const { return touching_; }
 
     // No body moves: every one that could is asleep.
     bool resting() const;

@@ -215,6 +215,8 @@ private:
     Scene& scene_;
 };
 
+}  // namespace
+
 void setField(Engine& engine, Component& c, const std::string& field, const json& value) {
     const std::string place = std::string(c.typeName()) + "." + field + " of '" + c.object().path() + "'";
     std::string problem;
@@ -265,8 +267,6 @@ void setField(Engine& engine, Component& c, const std::string& field, const json
     }
     if (!problem.empty()) engine.log().write("Script: cannot set " + place + ": " + problem);
 }
-
-}  // namespace
 
 int TimelinePlayer::feed(double time) {
     int dumps = 0;

@@ -12,6 +12,7 @@
 namespace rt {
 
 class Engine;
+class Component;
 using json = nlohmann::ordered_json;
 
 struct TimelineEvent {
@@ -47,6 +48,9 @@ json dumpState(Engine& engine);
 // The state as one line of JSON; a byte that is not UTF-8 (a text cut mid-character, a log line
 // quoting a broken file) is written as U+FFFD instead of ending the run.
 std::string dumpLine(Engine& engine);
+// Sets one field of a component while it plays, as a script's `set` does (a body's motion
+// through the body); a value that does not read leaves the field as it was and is logged.
+void setField(Engine& engine, Component& c, const std::string& field, const json& value);
 
 // Plays a run; dumps go to `out`, problems to `err`. Returns the process exit code.
 int runSim(const RunOptions& options, std::ostream& out, std::ostream& err);

@@ -185,6 +185,7 @@ void SceneRenderer::world(Engine& e, const Interpolator* motion) {
             }
         }
     }
+    lastView_ = view;
     background(view, sky, time);
     if (!scene) return;
     // World sprites, lowest sorting order first; scene order within one order.

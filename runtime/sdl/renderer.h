@@ -40,6 +40,8 @@ public:
     // problems while a designer edits it live); empty draws none.
     void setOverlay(std::string text) { overlay_ = std::move(text); }
     const Viewport& viewport() const { return port_; }
+    // The world's view as the last frame drew it (the inspector draws colliders over it).
+    const WorldView& worldView() const { return lastView_; }
     // The root canvas in reference pixels for the last frame's screen (pointers map into it).
     Vec2 canvas() const { return reference_; }
     bool hasFont() const { return fontFile_.size() > 0; }
@@ -100,6 +102,7 @@ private:
     uint64_t noticeFrom_ = 0;  // the frame a notice for the player first showed
     std::string noticeLine_;
     std::string overlay_;
+    WorldView lastView_;
 };
 
 }  // namespace rt::sdl

@@ -17,6 +17,7 @@
 #include "runtime/sdl/device.h"
 #include "runtime/sdl/gamepad.h"
 #include "runtime/sdl/input_router.h"
+#include "runtime/sdl/inspector.h"
 #include "runtime/sdl/interpolation.h"
 #include "runtime/sdl/mixer_audio.h"
 #include "runtime/sdl/renderer.h"
@@ -250,6 +251,12 @@ int play(const PlayOptions& o, std::ostream& out, std::ostream& err) {
                 renderer.setOverlay(text);
                 for (auto& line : p) err << line << '\n';
             };
+#ifndef NDEBUG
+            const bool inspect = true;
+#else
+            const bool inspect = o.dev;
+#endif
+            std::unique_ptr<Inspector> inspector = inspect ? std::make_unique<Inspector>(window, r) : nullptr;
             renderer.draw(engine, &motion);  // lays out the viewport before the first pointer
             Uint64 lastInput = SDL_GetPerformanceCounter();
             while (running) {
@@ -257,6 +264,7 @@ int play(const PlayOptions& o, std::ostream& out, std::ostream& err) {
                 SDL_Event ev;
                 while (SDL_PollEvent(&ev)) {
                     lastInput = frameStart;
+                    if (inspector && inspector->handle(ev)) continue;
                     switch (ev.type) {
                         case SDL_QUIT: running = false; break;
                         case SDL_KEYDOWN: {
@@ -301,10 +309,12 @@ int play(const PlayOptions& o, std::ostream& out, std::ostream& err) {
                 last = now;
                 pad.update();
                 applyWindowOptions(engine, window, input);
-                script.feed(engine.time() + dt);
-                engine.frame(dt);
+                const double advance = inspector ? inspector->advance(engine, dt) : dt;
+                script.feed(engine.time() + advance);
+                engine.frame(advance);
                 if (engine.quitRequested()) running = false;  // the frame already made every quit call
                 renderer.draw(engine, &motion);
+                if (inspector) inspector->draw(engine, renderer);
                 SDL_RenderPresent(r);
                 const bool moving = engine.runningSequences() > 0 || (engine.scene() && !engine.scene()->physics().resting());
                 const bool standing = pacer.standing(static_cast<double>(frameStart - lastInput) / freq, moving);

@@ -23,6 +23,8 @@ struct PlayOptions {
     // objects kept where they stand; F5 starts it over from the file.
     bool watch = false;
     std::vector<std::string> keep;
+    // The inspector on F1 (always in a debug build).
+    bool dev = false;
 };
 
 // Opens the window and plays until the player quits. Without a display, says so in one line
