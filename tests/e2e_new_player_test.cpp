@@ -3,7 +3,10 @@
 
 #include <sstream>
 
+#include "runtime/engine.h"
 #include "runtime/runner.h"
+#include "runtime/scene.h"
+#include "runtime/ui.h"
 
 namespace {
 
@@ -34,6 +37,46 @@ TEST(EndToEnd, SplashMenuStoryLevelOneAndBackToTheLevelSelectWithLevelTwoOpen) {
     EXPECT_TRUE(open(1));
     EXPECT_TRUE(open(2)) << "finishing level 1 opens level 2";
     EXPECT_FALSE(open(3));
+}
+
+// Levels 2 to 5 one after another, each by its recorded solution and its "Next level" button, as a
+// player who never leaves the game goes through them: a level that only works when loaded on its
+// own (a leftover of the one before, a clock that starts at the load) stops the chain.
+TEST(EndToEnd, LevelsTwoToFiveByTheirSolutionsOneNextLevelAfterAnotherIntoLevelSix) {
+    rt::Engine engine;
+    ASSERT_TRUE(engine.loadFile(engine.sceneFile(5), 5));
+    const double dt = 1.0 / 60;
+    auto play = [&](std::vector<rt::TimelineEvent> events, double until, int leaveAt) {
+        rt::TimelinePlayer player(engine, std::move(events));
+        while (engine.time() + 1e-9 < until && engine.scene()->buildIndex() != leaveAt) {
+            player.feed(engine.time() + dt);
+            engine.frame(dt);
+        }
+    };
+    for (int scene = 5; scene <= 8; ++scene) {
+        SCOPED_TRACE("level " + std::to_string(scene - 3));
+        std::vector<rt::TimelineEvent> events;
+        rt::json header;
+        std::string error;
+        const std::string file =
+            std::string(QUADS_SOURCE_DIR) + "/levels/solutions/level" + std::to_string(scene - 3) + ".json";
+        ASSERT_TRUE(rt::readTimeline(file, events, error, &header)) << error;
+        // The solution's clock starts with its level.
+        const double start = engine.time();
+        for (auto& e : events) e.at += start;
+        play(std::move(events), start + header["expect"]["seconds"].get<double>(), -1);
+
+        rt::Object* complete = engine.scene()->findByPath("Canvas/LvCompleted");
+        ASSERT_TRUE(complete && complete->shown()) << "the solution finishes the level";
+        EXPECT_EQ(engine.scene()->findByPath("Canvas/Currentlv/Lives")->get<rt::Text>()->text, "3");
+
+        // The player lets go of the keys a solution still holds and clicks "Next level".
+        std::vector<rt::TimelineEvent> next;
+        for (const char* key : {"D", "A", "W"}) next.push_back({engine.time(), "keyUp", key, {}, -1});
+        next.push_back({engine.time(), "click", "Canvas/LvCompleted/next", {}, -1});
+        play(std::move(next), engine.time() + 10, scene + 1);
+        ASSERT_EQ(engine.scene()->buildIndex(), scene + 1) << "\"Next level\" opens the next one";
+    }
 }
 
 }  // namespace

@@ -3,10 +3,10 @@
 
 namespace {
 
-TEST(Level2, TheRescueTakesTheCaptivesShellAndTheDoor) {
+TEST(Level2, TheRescueTakesTheCaptivesShellAndTheCage) {
     const auto run = levelplay::play(5, "level2.json");
     EXPECT_TRUE(run.obj("Grey").is_null());
-    EXPECT_TRUE(run.obj("Door").is_null());
+    EXPECT_TRUE(run.obj("Cage").is_null()) << "the cage goes after the rescue, so its roof cuts no jump short";
 }
 
 TEST(Level2, RedInTheShaftDoesNotCallTheLift) {

@@ -4,6 +4,7 @@
 // tests/level_solutions_test.cpp): what stands where at the end.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -42,6 +43,20 @@ inline Play play(int scene, const std::string& file) {
     for (std::string l; std::getline(lines, l);) p.dumps.push_back(json::parse(l));
     if (p.dumps.empty()) p.dumps.push_back(json::object());
     return p;
+}
+
+// A script that must not get through, and what stands where at its end to show why.
+struct Stop {
+    const char* script;
+    const char* why;
+    bool (*holds)(const Play&);
+};
+
+inline void expectEach(int scene, std::initializer_list<Stop> stops) {
+    for (const Stop& s : stops) {
+        SCOPED_TRACE(s.script);
+        EXPECT_TRUE(s.holds(play(scene, s.script))) << s.why;
+    }
 }
 
 }  // namespace levelplay
