@@ -56,6 +56,7 @@ void Body::declare(Declare<Body>& d) {
         .field("fixedRotation", &Body::fixedRotation, "the body never turns by physics")
         .field("linearDamping", &Body::linearDamping, "slows the body down over time")
         .field("density", &Body::density, "mass per unit area of its colliders")
+        .field("velocity", &Body::startVelocity, "its velocity when the scene starts (a static body keeps it for when it moves)")
         .field("fullKinematicContacts", &Body::fullKinematicContacts,
                "also hear contacts with static and kinematic colliders");
 }
@@ -73,6 +74,11 @@ void Body::ensureCreated() {
     def.linearDamping = linearDamping;
     def.enabled = object().shown();
     def.userData.pointer = reinterpret_cast<uintptr_t>(this);
+    // A static body holds its velocity for when it moves, as one written while it is static.
+    if (startVelocity != Vec2{}) {
+        heldVelocity_ = startVelocity;
+        if (type != BodyType::Static) def.linearVelocity = b2v(startVelocity);
+    }
     body_ = scene().physics().world().CreateBody(&def);
 }
 

@@ -37,6 +37,7 @@ public:
     bool fixedRotation = true;
     float linearDamping = 0;
     float density = 1;
+    Vec2 startVelocity;  // the scene's `velocity`: how it moves when the scene starts
     // Also hear contacts with static and kinematic colliders (elevators, crushers, drains).
     bool fullKinematicContacts = false;
     static void declare(Declare<Body>& d);
