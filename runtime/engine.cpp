@@ -76,6 +76,20 @@ bool Engine::loadFile(const std::string& file, int buildIndex) {
     std::vector<std::string> errors;
     SceneLoader loader(*this);
     auto next = loader.load(file, buildIndex, errors);
+    if (next && !scene_ && buildIndex >= 0) {
+        // A run that starts here (the runner, a test) gets what a player's run would carry in.
+        for (auto& c : settings_.carried) {
+            if (buildIndex <= c.after) continue;
+            // Made and started in a scene of its own, then moved in as a survivor is.
+            auto tpl = loader.templateFile(c.templateFile, errors);
+            if (!tpl) continue;
+            Scene before(*this, c.templateFile, c.after);
+            Object* o = loader.instantiate(before, *tpl, nullptr, errors);
+            o->surviveLoads = true;
+            before.startPending();
+            next->adopt(before.detachForTransfer(o));
+        }
+    }
     for (auto& e : errors) log_.write(e);
     if (!next) {
         log_.write("Scene '" + file + "' was not loaded: " + std::to_string(errors.size()) + " problem(s)");

@@ -306,7 +306,9 @@ int TimelinePlayer::feed(double time) {
             }
         } else if (e.action == "call") {
             std::string op;
-            if (Component* c = componentAt(engine_, e.target, op)) engine_.call(*c, op, e.arg);
+            Component* c = componentAt(engine_, e.target, op);
+            if (c && !c->type().op(op)) engine_.log().write("Script: no operation '" + op + "' on '" + c->object().path() + "/" + c->typeName() + "'");
+            else if (c) engine_.call(*c, op, e.arg);
         } else if (e.action == "set") {
             std::string field;
             if (Component* c = componentAt(engine_, e.target, field)) setField(engine_, *c, field, e.arg);

@@ -111,6 +111,14 @@ Settings parseSettings(const std::string& text, const std::string& file, std::st
                     if (!t.is_string() || t.get<std::string>().empty()) return fail("each tag is a name");
                     s.tags.insert(t.get<std::string>());
                 }
+            } else if (k == "carried") {
+                if (!v.is_array()) return fail("\"carried\" must be a list of {\"template\": file, \"after\": build index}");
+                for (auto& c : v) {
+                    if (!c.is_object() || !c.value("template", json()).is_string() || !c.value("after", json()).is_number_integer() ||
+                        c.size() != 2)
+                        return fail("each carried object is {\"template\": file, \"after\": build index}");
+                    s.carried.push_back({c["template"].get<std::string>(), c["after"].get<int>()});
+                }
             } else if (k == "velocityIterations") {
                 s.velocityIterations = v.get<int>();
             } else if (k == "positionIterations") {
