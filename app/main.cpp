@@ -274,8 +274,9 @@ std::vector<std::string> levelFiles() {
     std::vector<std::string> files;
     std::error_code ec;
     for (auto& e : std::filesystem::recursive_directory_iterator("levels", ec))
-        // The recorded solutions are timeline scripts, not scene files.
-        if (e.is_regular_file() && e.path().extension() == ".json" && e.path().string().find("/solutions/") == std::string::npos)
+        // The recorded solutions are timeline scripts and the project settings no scene file.
+        if (e.is_regular_file() && e.path().extension() == ".json" && e.path().string().find("/solutions/") == std::string::npos &&
+            e.path().filename() != "project.json")
             files.push_back(e.path().string());
     std::sort(files.begin(), files.end());
     return files;
