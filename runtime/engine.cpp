@@ -75,7 +75,9 @@ bool Engine::switchTo(std::unique_ptr<Scene> next) {
 bool Engine::loadFile(const std::string& file, int buildIndex) {
     std::vector<std::string> errors;
     SceneLoader loader(*this);
-    auto next = loader.load(file, buildIndex, errors);
+    // The plan's own name for the index is game data, looked for in levels/ and nowhere else.
+    const bool planned = buildIndex >= 0 && file == sceneFile(buildIndex);
+    auto next = loader.load(file, buildIndex, errors, planned);
     if (next && !scene_ && buildIndex >= 0) {
         // A run that starts here (the runner, a test) gets what a player's run would carry in.
         for (auto& c : settings_.carried) {
@@ -131,7 +133,7 @@ void Engine::finishLoads() {
         } else {
             std::vector<std::string> errors;
             SceneLoader loader(*this);
-            asyncScene_ = loader.load(sceneFile(op->buildIndex), op->buildIndex, errors);
+            asyncScene_ = loader.load(sceneFile(op->buildIndex), op->buildIndex, errors, true);
             for (auto& e : errors) log_.write(e);
             asyncLoad_.reset();
             if (!asyncScene_) {

@@ -16,7 +16,50 @@ namespace fs = std::filesystem;
 
 // ---- JSON files ------------------------------------------------------------------------
 
+namespace {
+
+// "file:line:column" of a byte of the text.
+std::string placeIn(const std::string& text, const std::string& file, size_t at) {
+    size_t line = 1, column = 1;
+    for (size_t i = 0; i < at && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return file + ":" + std::to_string(line) + ":" + std::to_string(column);
+}
+
+// The byte where brackets first nest deeper than kMaxJsonDepth, or npos: what the readers walk
+// by recursion is refused before it is read.
+size_t tooDeep(const std::string& text) {
+    size_t depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxJsonDepth) return i;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return std::string::npos;
+}
+
+}  // namespace
+
 bool parseJsonText(const std::string& text, const std::string& file, json& out, std::string& error) {
+    if (const size_t at = tooDeep(text); at != std::string::npos) {
+        error = placeIn(text, file, at) + ": nested more than " + std::to_string(kMaxJsonDepth) + " deep";
+        return false;
+    }
     try {
         out = json::parse(text);
         return true;
@@ -65,14 +108,28 @@ bool parseJsonText(const std::string& text, const std::string& file, json& out, 
 }
 
 bool readTextFile(const std::string& file, std::string& out, std::string& error) {
+    // Only a regular file of a bounded size: a pipe, a device or a folder would hang or never end.
+    std::error_code ec;
+    const auto status = fs::status(file, ec);
+    if (!ec && fs::exists(status) && !fs::is_regular_file(status)) {
+        error = file + ": cannot be read (not a regular file)";
+        return false;
+    }
     std::ifstream in(file, std::ios::binary);
-    if (!in || std::filesystem::is_directory(file)) {
+    if (ec || !in) {
         error = file + ": cannot be read";
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
+    // No more than the limit is read, whatever the size said a moment ago.
+    const auto size = fs::file_size(file, ec);
+    std::string text(ec ? 0 : std::min<uintmax_t>(size, kMaxFileBytes) + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(in.gcount()));
+    if (text.size() > kMaxFileBytes) {
+        error = file + ": cannot be read (larger than " + std::to_string(kMaxFileBytes >> 20) + " MB)";
+        return false;
+    }
+    out = std::move(text);
     return true;
 }
 
@@ -370,7 +427,7 @@ public:
             if (e.is_string()) {
                 json data;
                 std::string err;
-                if (!readJsonFile(loader_.resolvePath(e.get<std::string>()), data, err)) {
+                if (!loader_.readData(e.get<std::string>(), data, err)) {
                     errors_.push_back(file_ + ": shared fields: " + err);
                     return;
                 }
@@ -664,6 +721,48 @@ std::string SceneLoader::resolvePath(const std::string& file) const {
     return (fs::path(engine_.options().levelsDir) / file).string();
 }
 
+namespace {
+
+// `path` (which exists) lies inside `root`, links followed.
+bool inside(const fs::path& root, const fs::path& path) {
+    std::error_code ec1, ec2;
+    const fs::path r = fs::canonical(root, ec1), p = fs::canonical(path, ec2);
+    if (ec1 || ec2) return false;
+    auto [end, _] = std::mismatch(r.begin(), r.end(), p.begin(), p.end());
+    return end == r.end();
+}
+
+}  // namespace
+
+bool SceneLoader::dataPath(const std::string& name, std::string& out, std::string& error) const {
+    const fs::path rel(name);
+    const bool climbs = std::any_of(rel.begin(), rel.end(), [](const fs::path& part) { return part == ".."; });
+    if (name.empty() || rel.is_absolute() || rel.has_root_name() || rel.has_root_directory() || climbs) {
+        error = name + ": not a file of the game (a path inside levels/, without \"..\")";
+        return false;
+    }
+    const fs::path levels(engine_.options().levelsDir);
+    for (const fs::path& root : {levels, fs::path(ownFolder_)}) {
+        if (root.empty()) continue;
+        std::error_code ec;
+        const fs::path at = root / rel;
+        if (!fs::exists(at, ec)) continue;
+        if (!inside(root, at)) {
+            error = name + ": not a file of the game (it leads outside " + root.string() + ")";
+            return false;
+        }
+        out = at.string();
+        return true;
+    }
+    out = (levels / rel).string();  // not there: the read says so
+    return true;
+}
+
+bool SceneLoader::readData(const std::string& name, json& out, std::string& error) const {
+    std::string path;
+    return dataPath(name, path, error) && readJsonFile(path, out, error);
+}
+
 std::shared_ptr<const ObjectTemplate> SceneLoader::templateFile(const std::string& file,
                                                                std::vector<std::string>& errors) {
     if (auto it = templates_.find(file); it != templates_.end()) return it->second;
@@ -676,7 +775,7 @@ std::shared_ptr<const ObjectTemplate> SceneLoader::templateFile(const std::strin
         }
     json data;
     std::string err;
-    if (!readJsonFile(resolvePath(file), data, err)) {
+    if (!readData(file, data, err)) {
         errors.push_back(err);
         return nullptr;
     }
@@ -703,11 +802,12 @@ std::shared_ptr<const ObjectTemplate> SceneLoader::templateFile(const std::strin
     return tpl;
 }
 
-std::unique_ptr<Scene> SceneLoader::load(const std::string& file, int buildIndex, std::vector<std::string>& errors) {
+std::unique_ptr<Scene> SceneLoader::load(const std::string& file, int buildIndex, std::vector<std::string>& errors,
+                                         bool planned) {
     // Every value is checked for its kind where it is read; should one slip through, it is
     // still a problem of this file, not a crash.
     try {
-        return loadChecked(file, buildIndex, errors);
+        return loadChecked(file, buildIndex, errors, planned);
     } catch (const json::exception& e) {
         errors.push_back(file + ": unexpected kind of value: " + e.what());
         return nullptr;
@@ -724,10 +824,10 @@ bool isLevelSlot(const json& o) { return o.is_string() && o.get<std::string>() =
 // of "$level" (or after them), the roles and shared fields of both, the level's winning, and the
 // level's overrides applied by object path.
 bool SceneLoader::sceneData(const std::string& file, json& out, std::vector<std::string>& errors,
-                            std::vector<std::string>& chain) {
+                            std::vector<std::string>& chain, bool byCaller) {
     json data;
     std::string err;
-    if (!readJsonFile(resolvePath(file), data, err)) {
+    if (!(byCaller ? readJsonFile(resolvePath(file), data, err) : readData(file, data, err))) {
         errors.push_back(err);
         return false;
     }
@@ -755,7 +855,7 @@ bool SceneLoader::sceneData(const std::string& file, json& out, std::vector<std:
         }
         chain.push_back(baseFile);
         json base;
-        if (!sceneData(baseFile, base, errors, chain)) return false;
+        if (!sceneData(baseFile, base, errors, chain, false)) return false;
         json objects = json::array();
         bool placed = false;
         for (auto& o : base["objects"]) {
@@ -799,11 +899,20 @@ bool SceneLoader::sceneData(const std::string& file, json& out, std::vector<std:
     return true;
 }
 
-std::unique_ptr<Scene> SceneLoader::loadChecked(const std::string& file, int buildIndex, std::vector<std::string>& errors) {
+std::unique_ptr<Scene> SceneLoader::loadChecked(const std::string& file, int buildIndex, std::vector<std::string>& errors,
+                                                bool planned) {
     const size_t before = errors.size();
     json data;
     std::vector<std::string> chain{file};
-    if (!sceneData(file, data, errors, chain)) return nullptr;
+    // A scene of the plan is game data; one the caller opens by its file may bring its own templates.
+    const bool byCaller = !planned;
+    ownFolder_.clear();
+    if (byCaller) {
+        std::error_code ec;
+        const fs::path own = fs::absolute(resolvePath(file), ec).parent_path();
+        if (!ec && !inside(engine_.options().levelsDir, own)) ownFolder_ = own.string();
+    }
+    if (!sceneData(file, data, errors, chain, byCaller)) return nullptr;
     auto scene = std::make_unique<Scene>(engine_, file, buildIndex);
     Builder b(*this, *scene, file, errors);
     b.strict = strict;
@@ -858,8 +967,18 @@ std::vector<std::string> SceneLoader::check(const std::string& file) {
     } else if (data.is_array() || (data.is_object() && data.contains("fields"))) {
         checkShared(file, data, errors);
     } else if (data.is_object()) {
-        templates_.erase(file);
-        if (auto tpl = templateFile(file, errors)) {
+        // Checked as the game finds it: by its name inside levels/, or beside its own folder.
+        std::error_code ec;
+        const fs::path own = fs::absolute(resolvePath(file), ec);
+        std::string name = own.filename().string();
+        if (inside(engine_.options().levelsDir, own)) {
+            name = fs::relative(fs::canonical(own, ec), fs::canonical(engine_.options().levelsDir, ec), ec).generic_string();
+            ownFolder_.clear();
+        } else {
+            ownFolder_ = own.parent_path().string();
+        }
+        templates_.erase(name);
+        if (auto tpl = templateFile(name, errors)) {
             Scene scratch(engine_, file, -1);
             Builder b(*this, scratch, file, errors);
             b.outsideRefsUnknown = true;

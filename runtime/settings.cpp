@@ -136,14 +136,12 @@ Settings parseSettings(const std::string& text, const std::string& file, std::st
 }
 
 Settings loadSettings(const std::string& file, std::string* error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        if (error) *error = file + ": cannot be read";
+    std::string text, problem;
+    if (!readTextFile(file, text, problem)) {
+        if (error) *error = problem;
         return Settings::defaults();
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return parseSettings(ss.str(), file, error);
+    return parseSettings(text, file, error);
 }
 
 }  // namespace rt

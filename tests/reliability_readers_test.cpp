@@ -51,21 +51,14 @@ TEST(BadInput, SceneFilesAndTemplates) {
     d.write("list.json", R"([1, 2])");
     d.write("broken.json", "{\n  \"name\": \"T\",\n  \"children\": [\n}");
     d.write("kid.json", R"({"name": "T", "children": [{"name": "Kid"}]})");
-    // Templates are found by absolute path here; the two that name each other, in place.
+    // A scene opened by its file finds templates beside it by their names.
     auto expand = [&](std::string s) {
-        for (auto [key, file] : {std::pair{"LOOP_A", "loop-a.json"}, {"LOOP_B", "loop-b.json"}, {"LIST", "list.json"},
-                                 {"BROKEN", "broken.json"}, {"KID", "kid.json"}}) {
-            for (size_t at; (at = s.find(key)) != std::string::npos;) s.replace(at, std::string(key).size(), (d.path / file).string());
+        for (auto [key, file] : {std::pair{"LOOP_A", "loop-a.json"}, {"LIST", "list.json"}, {"BROKEN", "broken.json"},
+                                 {"KID", "kid.json"}}) {
+            for (size_t at; (at = s.find(key)) != std::string::npos;) s.replace(at, std::string(key).size(), file);
         }
         return s;
     };
-    for (const char* f : {"loop-a.json", "loop-b.json"}) {
-        std::ifstream in(d.path / f);
-        std::string text((std::istreambuf_iterator<char>(in)), {});
-        for (auto [from, to] : {std::pair{"\"loop-a.json\"", "\"LOOP_A\""}, {"\"loop-b.json\"", "\"LOOP_B\""}})
-            if (auto at = text.find(from); at != std::string::npos) text.replace(at, std::string(from).size(), to);
-        d.write(f, expand(text));
-    }
     const Bad cases[] = {
         {"empty file", "", "bad.json:1:1: malformed JSON"},
         {"malformed, line 3", "{\"objects\": [\n  {\"name\": \"A\"},\n  {\"name\" \"B\"}\n]}", "bad.json:3:"},
