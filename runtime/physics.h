@@ -22,6 +22,9 @@ class PhysicsWorld;
 
 enum class BodyType { Static, Kinematic, Dynamic };
 
+inline constexpr FieldRange kGravityScale{-1000, 1000};
+inline constexpr FieldRange kShapeSize{0.001, 1e6};
+
 template <>
 struct FieldKind<BodyType> {
     static json schema() { return {{"enum", {"static", "kinematic", "dynamic"}}}; }

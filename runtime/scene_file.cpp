@@ -360,11 +360,23 @@ public:
     // Set for the root object of a template file, whose parameters pass on to its own users.
     bool templateRoot = false;
 
-    json expand(const json& raw, const std::string& where) {
+    json expand(const json& raw, const std::string& where, size_t depth = 0) {
         const bool root = templateRoot;
         templateRoot = false;
         json o = normalise(raw);
-        if (!o.is_object()) return o;
+        if (!o.is_object() || overBudget_) return o;
+        // Every object of the expanded tree is met here once (a template's copy is walked for what
+        // the instance adds), so templates used twice by the next cannot double past the budget.
+        if (++expanded_ > kMaxObjects) {
+            overBudget_ = true;
+            errors_.push_back(where + ": more than " + std::to_string(kMaxObjects) + " objects once its templates are expanded");
+            return o;
+        }
+        if (depth > kMaxObjectDepth) {
+            overBudget_ = true;
+            errors_.push_back(where + ": objects nested more than " + std::to_string(kMaxObjectDepth) + " deep");
+            return o;
+        }
         if (o.contains("template")) {
             if (!o["template"].is_string()) {
                 errors_.push_back(where + ": \"template\" must be a file name");
@@ -387,9 +399,11 @@ public:
             }
         }
         if (o.contains("children") && o["children"].is_array())
-            for (auto& c : o["children"]) c = expand(c, where);
+            for (auto& c : o["children"]) c = expand(c, where, depth + 1);
         return o;
     }
+    bool overBudget() const { return overBudget_; }
+    void restartCount() { expanded_ = 0; }
 
     Object* build(const json& o, Object* parent, Object* instanceRoot) {
         const std::string name = o.is_object() ? textOr(o, "name", "Object") : "Object";
@@ -423,15 +437,27 @@ public:
 
     void applyShared(const json& shared) {
         std::vector<json> entries;
+        std::vector<std::string> files;  // the shared files being read, for cycles
         std::function<void(const json&)> collect = [&](const json& e) {
             if (e.is_string()) {
+                const std::string name = e.get<std::string>();
+                if (std::find(files.begin(), files.end(), name) != files.end() || files.size() >= kMaxTemplateDepth) {
+                    std::string chain;
+                    for (auto& f : files) chain += f + " -> ";
+                    errors_.push_back(file_ + ": shared fields: " +
+                                      (files.size() >= kMaxTemplateDepth ? "files nested more than " + std::to_string(kMaxTemplateDepth) + " deep: "
+                                                                        : std::string("cycle: ")) + chain + name);
+                    return;
+                }
                 json data;
                 std::string err;
-                if (!loader_.readData(e.get<std::string>(), data, err)) {
+                if (!loader_.readData(name, data, err)) {
                     errors_.push_back(file_ + ": shared fields: " + err);
                     return;
                 }
+                files.push_back(name);
                 collect(data);
+                files.pop_back();
             } else if (e.is_array()) {
                 for (auto& x : e) collect(x);
             } else if (e.is_object()) {
@@ -597,8 +623,10 @@ public:
 private:
     void problem(const std::string& message) { errors_.push_back(file_ + ": object '" + objectPath_ + "': " + message); }
 
+    // A node's numbers lie within the world's bound: past it Box2D cannot place a body.
+    static bool placeable(const json& j) { return j.is_number() && std::abs(j.get<double>()) <= kWorldBound; }
     bool vec2(const json& j, Vec2& out) {
-        if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return false;
+        if (!j.is_array() || j.size() != 2 || !placeable(j[0]) || !placeable(j[1])) return false;
         out = {j[0].get<float>(), j[1].get<float>()};
         return true;
     }
@@ -619,24 +647,25 @@ private:
         }
         if (o.contains("surviveLoads")) obj.surviveLoads = o["surviveLoads"].is_boolean() && o["surviveLoads"].get<bool>();
         Vec2 v;
+        const std::string within = " within " + writeNumber(kWorldBound).dump();
         if (o.contains("position")) {
             if (vec2(o["position"], v)) obj.setLocalPosition(v);
-            else problem("\"position\" must be [x, y]");
+            else problem("\"position\" must be [x, y]," + within);
         }
         if (o.contains("scale")) {
             if (vec2(o["scale"], v)) obj.setLocalScale(v);
-            else problem("\"scale\" must be [x, y]");
+            else problem("\"scale\" must be [x, y]," + within);
         }
         if (o.contains("rotation")) {
-            if (o["rotation"].is_number()) obj.setLocalRotation(o["rotation"].get<float>());
-            else problem("\"rotation\" must be a number of degrees");
+            if (placeable(o["rotation"])) obj.setLocalRotation(o["rotation"].get<float>());
+            else problem("\"rotation\" must be a number of degrees" + within);
         }
         if (o.contains("angles")) {
             const json& a = o["angles"];
-            if (a.is_array() && a.size() == 3 && a[0].is_number() && a[1].is_number() && a[2].is_number())
+            if (a.is_array() && a.size() == 3 && placeable(a[0]) && placeable(a[1]) && placeable(a[2]))
                 obj.setEulerAngles({a[0].get<float>(), a[1].get<float>(), a[2].get<float>()});
             else
-                problem("\"angles\" must be [x, y, z] in degrees");
+                problem("\"angles\" must be [x, y, z] in degrees" + within);
         }
     }
 
@@ -649,6 +678,11 @@ private:
         const TypeInfo* info = Registry::get().find(type);
         if (!info) {
             problem("unknown component '" + type + "'");
+            return;
+        }
+        if (++components_ > kMaxComponents) {
+            if (components_ == kMaxComponents + 1)
+                problem("more than " + std::to_string(kMaxComponents) + " components in the scene");
             return;
         }
         Component* comp = obj.add(info->create());
@@ -699,6 +733,8 @@ private:
         return n;
     }
     std::string defaultTag_, defaultRole_;
+    size_t expanded_ = 0, components_ = 0;
+    bool overBudget_ = false;
     SceneLoader& loader_;
     Scene& scene_;
     std::string file_;
@@ -783,6 +819,10 @@ std::shared_ptr<const ObjectTemplate> SceneLoader::templateFile(const std::strin
         errors.push_back(file + ": a template is one object");
         return nullptr;
     }
+    if (templateStack_.size() >= kMaxTemplateDepth) {
+        errors.push_back(file + ": templates nested more than " + std::to_string(kMaxTemplateDepth) + " deep");
+        return nullptr;
+    }
     templateStack_.push_back(file);
     // Expansion needs a builder for its nested templates only; no objects are made here.
     const size_t before = errors.size();
@@ -810,6 +850,9 @@ std::unique_ptr<Scene> SceneLoader::load(const std::string& file, int buildIndex
         return loadChecked(file, buildIndex, errors, planned);
     } catch (const json::exception& e) {
         errors.push_back(file + ": unexpected kind of value: " + e.what());
+        return nullptr;
+    } catch (const std::bad_alloc&) {
+        errors.push_back(file + ": out of memory while loading");
         return nullptr;
     }
 }
@@ -851,6 +894,10 @@ bool SceneLoader::sceneData(const std::string& file, json& out, std::vector<std:
         const std::string baseFile = data["extends"].get<std::string>();
         if (std::find(chain.begin(), chain.end(), baseFile) != chain.end()) {
             errors.push_back(file + ": base level cycle through '" + baseFile + "'");
+            return false;
+        }
+        if (chain.size() > kMaxTemplateDepth) {
+            errors.push_back(file + ": base levels nested more than " + std::to_string(kMaxTemplateDepth) + " deep");
             return false;
         }
         chain.push_back(baseFile);
@@ -929,8 +976,10 @@ std::unique_ptr<Scene> SceneLoader::loadChecked(const std::string& file, int bui
     if (data.contains("overrides")) {
         const json& ov = data["overrides"];
         for (const json& layer : ov.is_array() ? ov : json::array({ov})) mergeInto(root, {{"overrides", layer}}, errors, file);
+        b.restartCount();  // the same objects, walked again
         for (auto& o : root["children"]) o = b.expand(o, file);
     }
+    if (b.overBudget()) return nullptr;
     for (auto& o : root["children"]) b.build(o, nullptr, nullptr);
     if (data.contains("shared")) b.applyShared(data["shared"]);
     if (data.contains("roles")) b.applyDefaults(data["roles"]);

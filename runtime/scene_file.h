@@ -65,6 +65,11 @@ private:
 // What a data file may be: its size and how deep its brackets nest.
 inline constexpr size_t kMaxFileBytes = size_t(8) << 20;
 inline constexpr size_t kMaxJsonDepth = 64;
+// What one scene may hold once its templates are expanded, and how deep those may nest.
+inline constexpr size_t kMaxObjects = 10000;
+inline constexpr size_t kMaxComponents = 40000;
+inline constexpr size_t kMaxTemplateDepth = 16;  // templates within templates, base levels, shared files
+inline constexpr size_t kMaxObjectDepth = 48;    // children within children
 
 // Reads a whole regular file of at most kMaxFileBytes; false (and "file: cannot be read …") when
 // it cannot.
