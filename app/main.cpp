@@ -210,7 +210,12 @@ int shot(int argc, char** argv) {
         const std::string a = argv[i];
         const bool hasValue = i + 1 < argc;
         double d = 0;
-        if (a == "--at" && hasValue && number(argv[i + 1], d) && d >= 0) {
+        if (a == "--at") {
+            // As long as sim may run: a day of game time.
+            if (!hasValue || !number(argv[i + 1], d) || !(d >= 0 && d <= 86400)) {
+                std::cerr << "quads shot: --at needs a number from 0 to 86400\n";
+                return 2;
+            }
             o.at = d;
             haveAt = true;
             ++i;

@@ -69,7 +69,7 @@ inline constexpr size_t kMaxJsonDepth = 64;
 inline constexpr size_t kMaxObjects = 10000;
 inline constexpr size_t kMaxComponents = 40000;
 inline constexpr size_t kMaxTemplateDepth = 16;  // templates within templates, base levels, shared files
-inline constexpr size_t kMaxObjectDepth = 48;    // children within children
+inline constexpr size_t kMaxObjectDepth = 24;    // children within children
 
 // Reads a whole regular file of at most kMaxFileBytes; false (and "file: cannot be read …") when
 // it cannot.
