@@ -348,3 +348,20 @@ TEST(BadInput, SimCommandLine) {
         EXPECT_NE(out.find(error), std::string::npos) << out;
     }
 }
+
+// A folder holding scene files or templates of the game's names is not the game: the plan and
+// the templates come from the data folder beside the executable, wherever the run starts.
+TEST(BadInput, TheCurrentFolderCannotReplaceTheGame) {
+    Dir d;
+    fs::create_directories(d.path / "templates");
+    d.write("splash.json", R"({"objects": [{"name": "Impostor"}]})");
+    d.write("templates/collectible.json", R"({"name": "Impostor"})");
+    for (const char* scene : {"0", "4"}) {
+        SCOPED_TRACE(scene);
+        int code = 0;
+        const std::string out =
+            test::runCommand("cd " + d.path.string() + " && timeout 60 " QUADS_APP " sim " + scene + " --frames 1 2>&1", code);
+        EXPECT_EQ(code, 0) << out;
+        EXPECT_EQ(out.find("Impostor"), std::string::npos) << out.substr(0, 300);
+    }
+}
