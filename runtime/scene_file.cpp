@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <unordered_map>
 
 #include "runtime/engine.h"
 #include "runtime/object.h"
@@ -514,7 +515,7 @@ public:
                 if (!root) root = from;
                 target = p.path == "." ? root : root->child(p.path.substr(2));
             } else {
-                target = scene_.findByPath(p.path);
+                target = findPath(p.path);
             }
             const bool outside = p.tag.empty() && p.path.rfind("./", 0) != 0 && p.path != ".";
             if (!target && outside && (outsideRefsUnknown || (lenientDefaults && !p.role.empty()))) continue;
@@ -721,17 +722,35 @@ private:
         std::string role;  // a default by role, for the message
     };
 
-    std::vector<Object*> taggedObjects(const std::string& tag) const {
-        std::vector<Object*> out;
-        for (Object* o : scene_.objects())
-            if (o->tag == tag && !o->destroyed()) out.push_back(o);
-        return out;
+    // Roots by name and objects by tag, gathered once: a search for each reference would make
+    // loading quadratic in the scene.
+    const std::vector<Object*>& taggedObjects(const std::string& tag) {
+        if (byTag_.empty())
+            for (Object* o : scene_.objects())
+                if (!o->destroyed()) byTag_[o->tag].push_back(o);
+        static const std::vector<Object*> none;
+        auto it = byTag_.find(tag);
+        return it == byTag_.end() ? none : it->second;
     }
-    size_t samePath(const std::string& path) const {
-        size_t n = 0;
-        for (Object* o : scene_.objects()) n += o->path() == path;
-        return n;
+    Object* findPath(const std::string& path) {
+        if (rootsByName_.empty())
+            for (Object* o : scene_.objects())
+                if (!o->parentObject() && !o->destroyed()) rootsByName_.emplace(o->name, o);  // the first of a name
+        const auto slash = path.find('/');
+        auto it = rootsByName_.find(path.substr(0, slash));
+        if (it == rootsByName_.end()) return nullptr;
+        return slash == std::string::npos ? it->second : it->second->child(path.substr(slash + 1));
     }
+    std::unordered_map<std::string, std::vector<Object*>> byTag_;
+    std::unordered_map<std::string, Object*> rootsByName_;
+    // Counted once for the whole scene: a count for each reference would make loading quadratic.
+    size_t samePath(const std::string& path) {
+        if (pathCounts_.empty())
+            for (Object* o : scene_.objects()) ++pathCounts_[o->path()];
+        auto it = pathCounts_.find(path);
+        return it == pathCounts_.end() ? 0 : it->second;
+    }
+    std::unordered_map<std::string, size_t> pathCounts_;
     std::string defaultTag_, defaultRole_;
     size_t expanded_ = 0, components_ = 0;
     bool overBudget_ = false;
