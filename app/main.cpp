@@ -34,12 +34,13 @@ const char* kUsage =
     "      --seed N                   random seed (default 1)\n"
     "      --fps N                    frames a second (default 60)\n"
     "      --dump-every S             also dump every S seconds\n"
+    "      --data DIR                 the game's data from DIR (its levels/) instead of the installed game's\n"
     "  shot SCENE --at T --out FILE.png [--script FILE] [--size WxH] [--seed N]\n"
     "                            render the frame at game time T offscreen into a PNG\n"
     "  shot --all DIR [--size WxH] [--seed N]\n"
     "                            every scene of the plan at its start, and a level at moments of its\n"
     "                            recorded solution (levels/solutions/), as PNGs in DIR\n"
-    "  check [--strict] FILE...  validate scene files and print every problem; --strict also wants every\n"
+    "  check [--strict] [--data DIR] FILE...  validate scene files and print every problem; --strict also wants every\n"
     "                            reference given, defaulted or null, listed tags and unique referenced names\n"
     "  fmt [--check] [FILE...]   write scene files (default: every file in levels/) in the one style;\n"
     "                            --check only lists the files that are not\n"
@@ -93,6 +94,9 @@ int sim(int argc, char** argv) {
             if (!text(o.script)) return 2;
         } else if (a == "--prefs") {
             if (!text(o.prefsFile)) return 2;
+        } else if (a == "--data") {
+            if (!text(o.levelsDir)) return 2;
+            o.levelsDir += "/levels";
         } else if (a.rfind("--", 0) == 0) {
             std::cerr << "quads sim: unknown option " << a << "\n" << kUsage;
             return 2;
@@ -257,11 +261,16 @@ int shot(int argc, char** argv) {
 int check(int argc, char** argv) {
     const bool strict = argc > 0 && !std::strcmp(argv[0], "--strict");
     if (strict) --argc, ++argv;
+    rt::EngineOptions eo;
+    if (argc >= 2 && !std::strcmp(argv[0], "--data")) {
+        eo.levelsDir = std::string(argv[1]) + "/levels";
+        argc -= 2, argv += 2;
+    }
     if (argc == 0) {
         std::cerr << "quads check: which files?\n";
         return 2;
     }
-    rt::Engine engine;
+    rt::Engine engine(eo);
     int problems = 0;
     for (int i = 0; i < argc; ++i) {
         rt::SceneLoader loader(engine);

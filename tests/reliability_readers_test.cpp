@@ -364,4 +364,12 @@ TEST(BadInput, TheCurrentFolderCannotReplaceTheGame) {
         EXPECT_EQ(code, 0) << out;
         EXPECT_EQ(out.find("Impostor"), std::string::npos) << out.substr(0, 300);
     }
+    // Only when asked: a designer's copy of the data.
+    fs::create_directories(d.path / "copy/levels");
+    d.write("copy/levels/project.json", R"({"scenes": {"0": "splash.json"}})");
+    d.write("copy/levels/splash.json", R"({"objects": [{"name": "Designer"}]})");
+    int code = 0;
+    const std::string out = test::runCommand("timeout 60 " QUADS_APP " sim 0 --frames 1 --data " + (d.path / "copy").string() + " 2>&1", code);
+    EXPECT_EQ(code, 0) << out;
+    EXPECT_NE(out.find("Designer"), std::string::npos) << out.substr(0, 300);
 }
