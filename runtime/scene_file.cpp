@@ -1024,9 +1024,20 @@ Object* SceneLoader::instantiate(Scene& scene, const ObjectTemplate& tpl, Object
 // fields, or a template; each is checked as what it is.
 std::vector<std::string> SceneLoader::check(const std::string& file) {
     std::vector<std::string> errors;
+    try {
+        checkChecked(file, errors);
+    } catch (const json::exception& e) {
+        errors.push_back(file + ": unexpected kind of value: " + e.what());
+    } catch (const std::bad_alloc&) {
+        errors.push_back(file + ": out of memory while checking");
+    }
+    return errors;
+}
+
+void SceneLoader::checkChecked(const std::string& file, std::vector<std::string>& errors) {
     json data;
     std::string err;
-    if (!readJsonFile(resolvePath(file), data, err)) return {err};
+    if (!readJsonFile(resolvePath(file), data, err)) return errors.push_back(err);
     if (fs::path(file).filename() == "project.json") {
         loadSettings(resolvePath(file), &err);
         if (!err.empty()) errors.push_back(err);
@@ -1060,7 +1071,6 @@ std::vector<std::string> SceneLoader::check(const std::string& file) {
     } else {
         errors.push_back(file + ": neither a scene, a template, shared fields nor the project settings");
     }
-    return errors;
 }
 
 void SceneLoader::checkShared(const std::string& file, const json& data, std::vector<std::string>& errors) {

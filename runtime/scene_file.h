@@ -51,6 +51,7 @@ public:
 private:
     class Builder;
     void checkShared(const std::string& file, const json& data, std::vector<std::string>& errors);
+    void checkChecked(const std::string& file, std::vector<std::string>& errors);
     bool sceneData(const std::string& file, json& out, std::vector<std::string>& errors, std::vector<std::string>& chain,
                    bool byCaller);
     std::unique_ptr<Scene> loadChecked(const std::string& file, int buildIndex, std::vector<std::string>& errors,
