@@ -59,6 +59,9 @@ TEST(BadInput, SceneFilesAndTemplates) {
     for (int i = 0; i < 40; ++i)
         d.write("chain" + std::to_string(i) + ".json", R"({"name": "C", "template": "chain)" + std::to_string(i + 1) + R"(.json"})");
     d.write("chain40.json", R"({"name": "C"})");
+    for (int i = 0; i < 40; ++i)
+        d.write("base" + std::to_string(i) + ".json", R"({"extends": "base)" + std::to_string(i + 1) + R"(.json", "objects": []})");
+    d.write("base40.json", R"({"objects": []})");
     d.write("self-shared.json", R"(["self-shared.json"])");
     // What is not a file of the game: a pipe, a link out of the folder, a file too large.
     ::mkfifo((d.path / "pipe.json").c_str(), 0600);
@@ -129,6 +132,7 @@ TEST(BadInput, SceneFilesAndTemplates) {
         {"brackets 100k deep", deepBrackets.c_str(), "bad.json:1:65: nested more than 64 deep"},
         {"children past the object depth", deepChildren.c_str(), "nested more than"},
         {"templates 40 deep", R"({"objects": [{"template": "chain0.json"}]})", "templates nested more than 16 deep"},
+        {"base levels 40 deep", R"({"extends": "base0.json", "objects": []})", "base levels nested more than 16 deep"},
         {"a template used twice by the next, 30 deep", R"({"objects": [{"template": "double30.json"}]})",
          "templates nested more than 16 deep"},
         {"a template used twice by the next, 14 deep", R"({"objects": [{"template": "double14.json"}]})",
