@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/data_dir.h"
 #include "runtime/engine.h"
 #include "runtime/runner.h"
 #include "runtime/scene_file.h"
@@ -42,7 +43,8 @@ const char* kUsage =
     "                            recorded solution (levels/solutions/), as PNGs in DIR\n"
     "  check [--strict] [--data DIR] FILE...  validate scene files and print every problem; --strict also wants every\n"
     "                            reference given, defaulted or null, listed tags and unique referenced names\n"
-    "  fmt [--check] [FILE...]   write scene files (default: every file in levels/) in the one style;\n"
+    "  fmt [--check] [--data DIR] [FILE...]   write scene files (default: every file in the game's levels/)\n"
+    "                            in the one style;\n"
     "                            --check only lists the files that are not\n"
     "  schema                    print the JSON Schema of every component\n";
 
@@ -283,11 +285,11 @@ int check(int argc, char** argv) {
     return problems ? 1 : 0;
 }
 
-// Every scene file under levels/, in a stable order.
-std::vector<std::string> levelFiles() {
+// Every scene file of the data folder's levels/, in a stable order.
+std::vector<std::string> levelFiles(const std::string& levelsDir) {
     std::vector<std::string> files;
     std::error_code ec;
-    for (auto& e : std::filesystem::recursive_directory_iterator("levels", ec))
+    for (auto& e : std::filesystem::recursive_directory_iterator(levelsDir, ec))
         // The recorded solutions are timeline scripts and the project settings no scene file.
         if (e.is_regular_file() && e.path().extension() == ".json" && e.path().string().find("/solutions/") == std::string::npos &&
             e.path().filename() != "project.json")
@@ -299,8 +301,13 @@ std::vector<std::string> levelFiles() {
 int fmt(int argc, char** argv) {
     const bool onlyCheck = argc > 0 && !std::strcmp(argv[0], "--check");
     if (onlyCheck) --argc, ++argv;
+    std::string levels = rt::dataDir() + "/levels";
+    if (argc >= 2 && !std::strcmp(argv[0], "--data")) {
+        levels = std::string(argv[1]) + "/levels";
+        argc -= 2, argv += 2;
+    }
     std::vector<std::string> files(argv, argv + argc);
-    if (files.empty()) files = levelFiles();
+    if (files.empty()) files = levelFiles(levels);
     int bad = 0;
     for (auto& f : files) {
         std::string text, err;

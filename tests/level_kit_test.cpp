@@ -162,7 +162,7 @@ TEST(LevelKit, TheFormatterIsStableAndKeepsWhatFitsOnOneLine) {
 // CI holds every shipped scene file, template and shared block to the style `./quads fmt` writes.
 TEST(LevelKit, EveryShippedSceneFileIsInTheFormattersStyle) {
     int code = 0;
-    const std::string out = test::runCommand("cd " QUADS_SOURCE_DIR " && " QUADS_APP " fmt --check 2>&1", code);
+    const std::string out = test::runCommand(QUADS_APP " fmt --check 2>&1", code);
     EXPECT_EQ(code, 0) << out << "(run ./quads fmt)";
     EXPECT_EQ(out, "");
 }
