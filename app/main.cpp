@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/data_dir.h"
 #include "runtime/engine.h"
 #include "runtime/runner.h"
 #include "runtime/scene_file.h"
@@ -37,14 +38,16 @@ const char* kUsage =
     "      --seed N                   random seed (default 1)\n"
     "      --fps N                    frames a second (default 60)\n"
     "      --dump-every S             also dump every S seconds\n"
+    "      --data DIR                 the game's data from DIR (its levels/) instead of the installed game's\n"
     "  shot SCENE --at T --out FILE.png [--script FILE] [--size WxH] [--seed N]\n"
     "                            render the frame at game time T offscreen into a PNG\n"
     "  shot --all DIR [--size WxH] [--seed N]\n"
     "                            every scene of the plan at its start, and a level at moments of its\n"
     "                            recorded solution (levels/solutions/), as PNGs in DIR\n"
-    "  check [--strict] FILE...  validate scene files and print every problem; --strict also wants every\n"
+    "  check [--strict] [--data DIR] FILE...  validate scene files and print every problem; --strict also wants every\n"
     "                            reference given, defaulted or null, listed tags and unique referenced names\n"
-    "  fmt [--check] [FILE...]   write scene files (default: every file in levels/) in the one style;\n"
+    "  fmt [--check] [--data DIR] [FILE...]   write scene files (default: every file in the game's levels/)\n"
+    "                            in the one style;\n"
     "                            --check only lists the files that are not\n"
     "  schema [--markdown]       print the JSON Schema of every component (or docs/components.md)\n";
 
@@ -96,6 +99,9 @@ int sim(int argc, char** argv) {
             if (!text(o.script)) return 2;
         } else if (a == "--prefs") {
             if (!text(o.prefsFile)) return 2;
+        } else if (a == "--data") {
+            if (!text(o.levelsDir)) return 2;
+            o.levelsDir += "/levels";
         } else if (a.rfind("--", 0) == 0) {
             std::cerr << "quads sim: unknown option " << a << "\n" << kUsage;
             return 2;
@@ -213,7 +219,12 @@ int shot(int argc, char** argv) {
         const std::string a = argv[i];
         const bool hasValue = i + 1 < argc;
         double d = 0;
-        if (a == "--at" && hasValue && number(argv[i + 1], d) && d >= 0) {
+        if (a == "--at") {
+            // As long as sim may run: a day of game time.
+            if (!hasValue || !number(argv[i + 1], d) || !(d >= 0 && d <= 86400)) {
+                std::cerr << "quads shot: --at needs a number from 0 to 86400\n";
+                return 2;
+            }
             o.at = d;
             haveAt = true;
             ++i;
@@ -255,11 +266,16 @@ int shot(int argc, char** argv) {
 int check(int argc, char** argv) {
     const bool strict = argc > 0 && !std::strcmp(argv[0], "--strict");
     if (strict) --argc, ++argv;
+    rt::EngineOptions eo;
+    if (argc >= 2 && !std::strcmp(argv[0], "--data")) {
+        eo.levelsDir = std::string(argv[1]) + "/levels";
+        argc -= 2, argv += 2;
+    }
     if (argc == 0) {
         std::cerr << "quads check: which files?\n";
         return 2;
     }
-    rt::Engine engine;
+    rt::Engine engine(eo);
     int problems = 0;
     for (int i = 0; i < argc; ++i) {
         rt::SceneLoader loader(engine);
@@ -272,13 +288,14 @@ int check(int argc, char** argv) {
     return problems ? 1 : 0;
 }
 
-// Every scene file under levels/, in a stable order.
-std::vector<std::string> levelFiles() {
+// Every scene file of the data folder's levels/, in a stable order.
+std::vector<std::string> levelFiles(const std::string& levelsDir) {
     std::vector<std::string> files;
     std::error_code ec;
-    for (auto& e : std::filesystem::recursive_directory_iterator("levels", ec))
-        // The recorded solutions are timeline scripts, not scene files.
-        if (e.is_regular_file() && e.path().extension() == ".json" && e.path().string().find("/solutions/") == std::string::npos)
+    for (auto& e : std::filesystem::recursive_directory_iterator(levelsDir, ec))
+        // The recorded solutions are timeline scripts and the project settings no scene file.
+        if (e.is_regular_file() && e.path().extension() == ".json" && e.path().string().find("/solutions/") == std::string::npos &&
+            e.path().filename() != "project.json")
             files.push_back(e.path().string());
     std::sort(files.begin(), files.end());
     return files;
@@ -287,8 +304,13 @@ std::vector<std::string> levelFiles() {
 int fmt(int argc, char** argv) {
     const bool onlyCheck = argc > 0 && !std::strcmp(argv[0], "--check");
     if (onlyCheck) --argc, ++argv;
+    std::string levels = rt::dataDir() + "/levels";
+    if (argc >= 2 && !std::strcmp(argv[0], "--data")) {
+        levels = std::string(argv[1]) + "/levels";
+        argc -= 2, argv += 2;
+    }
     std::vector<std::string> files(argv, argv + argc);
-    if (files.empty()) files = levelFiles();
+    if (files.empty()) files = levelFiles(levels);
     int bad = 0;
     for (auto& f : files) {
         std::string text, err;

@@ -75,13 +75,31 @@ bool Engine::switchTo(std::unique_ptr<Scene> next) {
 bool Engine::loadFile(const std::string& file, int buildIndex) {
     std::vector<std::string> errors;
     SceneLoader loader(*this);
-    auto next = loader.load(file, buildIndex, errors);
+    // The plan's own name for the index is game data, looked for in levels/ and nowhere else.
+    const bool planned = buildIndex >= 0 && file == sceneFile(buildIndex);
+    auto next = loader.load(file, buildIndex, errors, planned);
+    if (next && !scene_ && buildIndex >= 0) carryIn(*next, loader, errors);
     for (auto& e : errors) log_.write(e);
     if (!next) {
         log_.write("Scene '" + file + "' was not loaded: " + std::to_string(errors.size()) + " problem(s)");
         return false;
     }
     return switchTo(std::move(next));
+}
+
+// A run that starts at this scene (the runner, a test) gets what a player's run would carry in.
+void Engine::carryIn(Scene& next, SceneLoader& loader, std::vector<std::string>& errors) {
+    for (auto& c : settings_.carried) {
+        if (next.buildIndex() <= c.after) continue;
+        // Made and started in a scene of its own, then moved in as a survivor is.
+        auto tpl = loader.templateFile(c.templateFile, errors);
+        if (!tpl) continue;
+        Scene before(*this, c.templateFile, c.after);
+        Object* o = loader.instantiate(before, *tpl, nullptr, errors);
+        o->surviveLoads = true;
+        before.startPending();
+        next.adopt(before.detachForTransfer(o));
+    }
 }
 
 void Engine::loadScene(int buildIndex) {
@@ -117,7 +135,7 @@ void Engine::finishLoads() {
         } else {
             std::vector<std::string> errors;
             SceneLoader loader(*this);
-            asyncScene_ = loader.load(sceneFile(op->buildIndex), op->buildIndex, errors);
+            asyncScene_ = loader.load(sceneFile(op->buildIndex), op->buildIndex, errors, true);
             for (auto& e : errors) log_.write(e);
             asyncLoad_.reset();
             if (!asyncScene_) {

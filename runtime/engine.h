@@ -18,6 +18,8 @@
 
 namespace rt {
 
+class SceneLoader;
+
 // A background scene load: its progress reaches 0.9 when the scene is ready.
 struct LoadOperation {
     int buildIndex = -1;
@@ -140,6 +142,7 @@ private:
     void resume(Running& r);
     void finishLoads();
     bool switchTo(std::unique_ptr<Scene> next);
+    void carryIn(Scene& next, SceneLoader& loader, std::vector<std::string>& errors);
 
     EngineOptions options_;
     Settings settings_;

@@ -22,6 +22,7 @@ json writeNumber(double v) {
 
 void FieldKind<Vec2>::read(const json& j, Vec2& v, FieldReader& r) {
     if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return r.error("expected [x, y]");
+    if (!fitsFloat(j[0]) || !fitsFloat(j[1])) return r.error("number out of range");
     v = {j[0].get<float>(), j[1].get<float>()};
 }
 
@@ -31,6 +32,7 @@ void FieldKind<std::vector<Vec2>>::read(const json& j, std::vector<Vec2>& v, Fie
     for (auto& e : j) {
         if (!e.is_array() || e.size() != 2 || !e[0].is_number() || !e[1].is_number())
             return r.error("expected a list of [x, y]");
+        if (!fitsFloat(e[0]) || !fitsFloat(e[1])) return r.error("number out of range");
         out.push_back({e[0].get<float>(), e[1].get<float>()});
     }
     v = std::move(out);
@@ -68,7 +70,7 @@ void FieldKind<Color>::read(const json& j, Color& v, FieldReader& r) {
     }
     if (!j.is_array() || (j.size() != 3 && j.size() != 4)) return r.error("expected a colour like \"#ff8800\" or [r, g, b, a]");
     for (auto& e : j)
-        if (!e.is_number()) return r.error("expected a colour like \"#ff8800\" or [r, g, b, a]");
+        if (!fitsFloat(e)) return r.error("expected a colour like \"#ff8800\" or [r, g, b, a]");
     v = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.f};
 }
 

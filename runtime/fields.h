@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -80,11 +81,25 @@ struct FieldKind<int> {
 
 json writeNumber(double v);
 
+// A JSON number that a float holds without turning into infinity.
+inline bool fitsFloat(const json& j) {
+    return j.is_number() && std::isfinite(j.get<double>()) && std::abs(j.get<double>()) <= 3.4e38;
+}
+
+// The span a number field (or each part of a vector field) must lie in; the loader refuses the rest.
+struct FieldRange {
+    double min, max;
+};
+inline constexpr double kWorldBound = 1e6;  // units from the origin, degrees, scales
+inline constexpr FieldRange kInWorld{-kWorldBound, kWorldBound};
+inline constexpr FieldRange atLeast(double min, double max = kWorldBound) { return {min, max}; }
+
 template <>
 struct FieldKind<float> {
     static json schema() { return {{"type", "number"}}; }
     static void read(const json& j, float& v, FieldReader& r) {
         if (!j.is_number()) return r.error("expected a number");
+        if (!fitsFloat(j)) return r.error("number out of range");
         v = j.get<float>();
     }
     static json write(float v) { return writeNumber(v); }
@@ -204,6 +219,7 @@ struct FieldInfo {
     json schema;
     json defaultValue;
     FieldDefault fallback;
+    std::optional<FieldRange> range;
     bool isReference = false;
     bool isTemplate = false;  // a template file; the strict check wants it given, too
     std::function<void(Component&, const json&, FieldReader&)> read;
@@ -242,6 +258,9 @@ inline int intArgument(const json& a) {
     return static_cast<int>(std::clamp(a.get<double>(), double(INT32_MIN), double(INT32_MAX)));
 }
 
+inline bool inRange(float v, FieldRange r) { return v >= r.min && v <= r.max; }
+inline bool inRange(Vec2 v, FieldRange r) { return inRange(v.x, r) && inRange(v.y, r); }
+
 // The list a component writes in its `declare`: fields with their doc lines, then operations.
 template <class C>
 class Declare {
@@ -271,6 +290,26 @@ public:
             f.ref = [member](Component& c) -> RefBase* { return &(static_cast<B&>(static_cast<C&>(c)).*member); };
         }
         info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    // A number or vector field with the span its values must lie in (its parts, for a vector).
+    template <class T, class B>
+    Declare& field(const char* name, T B::*member, const char* doc, FieldRange range) {
+        static_assert(std::is_same_v<T, float> || std::is_same_v<T, Vec2>);
+        field(name, member, doc);
+        FieldInfo& f = info_.fields.back();
+        f.range = range;
+        f.schema["x-range"] = {range.min, range.max};
+        f.read = [member, range](Component& c, const json& j, FieldReader& r) {
+            T& v = static_cast<B&>(static_cast<C&>(c)).*member;
+            const T before = v;
+            FieldKind<T>::read(j, v, r);
+            if (!inRange(v, range)) {
+                v = before;
+                r.error("out of range (" + writeNumber(range.min).dump() + " to " + writeNumber(range.max).dump() + ")");
+            }
+        };
         return *this;
     }
 

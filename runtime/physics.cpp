@@ -52,10 +52,12 @@ json FieldKind<BodyType>::write(BodyType v) {
 void Body::declare(Declare<Body>& d) {
     d.doc("A physics body: moves its object by Box2D.")
         .field("bodyType", &Body::type, "static, kinematic or dynamic")
-        .field("gravityScale", &Body::gravityScale, "multiplies the world's gravity for this body")
+        .field("gravityScale", &Body::gravityScale, "multiplies the world's gravity for this body", kGravityScale)
         .field("fixedRotation", &Body::fixedRotation, "the body never turns by physics")
-        .field("linearDamping", &Body::linearDamping, "slows the body down over time")
-        .field("density", &Body::density, "mass per unit area of its colliders")
+        .field("linearDamping", &Body::linearDamping, "slows the body down over time", atLeast(0, 1000))
+        .field("density", &Body::density, "mass per unit area of its colliders", atLeast(0))
+        .field("velocity", &Body::startVelocity, "its velocity when the scene starts (a static body keeps it for when it moves)",
+               kInWorld)
         .field("fullKinematicContacts", &Body::fullKinematicContacts,
                "also hear contacts with static and kinematic colliders");
 }
@@ -73,6 +75,11 @@ void Body::ensureCreated() {
     def.linearDamping = linearDamping;
     def.enabled = object().shown();
     def.userData.pointer = reinterpret_cast<uintptr_t>(this);
+    // A static body holds its velocity for when it moves, as one written while it is static.
+    if (startVelocity != Vec2{}) {
+        heldVelocity_ = startVelocity;
+        if (type != BodyType::Static) def.linearVelocity = b2v(startVelocity);
+    }
     body_ = scene().physics().world().CreateBody(&def);
 }
 
@@ -153,22 +160,24 @@ void Body::setFixedRotation(bool f) {
 
 // ---- Colliders -------------------------------------------------------------------------
 
+// What every collider takes; a box or circle smaller than a thousandth of a unit, or bounciness
+// past 1 (each bounce gaining speed), would blow the world up.
+template <class C>
+void declareCollider(Declare<C>& d) {
+    d.field("offset", &C::offset, "centre relative to the object", kInWorld)
+        .field("isTrigger", &C::isTrigger, "a trigger area: reports overlaps, blocks nothing")
+        .field("friction", &C::friction, "", atLeast(0, 1000))
+        .field("bounciness", &C::bounciness, "", atLeast(0, 1));
+}
+
 void BoxCollider::declare(Declare<BoxCollider>& d) {
-    d.doc("A box-shaped collider.")
-        .field("size", &BoxCollider::size, "width and height, before the object's scale")
-        .field("offset", &BoxCollider::offset, "centre relative to the object")
-        .field("isTrigger", &BoxCollider::isTrigger, "a trigger area: reports overlaps, blocks nothing")
-        .field("friction", &BoxCollider::friction)
-        .field("bounciness", &BoxCollider::bounciness);
+    d.doc("A box-shaped collider.").field("size", &BoxCollider::size, "width and height, before the object's scale", kShapeSize);
+    declareCollider(d);
 }
 
 void CircleCollider::declare(Declare<CircleCollider>& d) {
-    d.doc("A circle-shaped collider.")
-        .field("radius", &CircleCollider::radius, "before the object's scale")
-        .field("offset", &CircleCollider::offset, "centre relative to the object")
-        .field("isTrigger", &CircleCollider::isTrigger, "a trigger area: reports overlaps, blocks nothing")
-        .field("friction", &CircleCollider::friction)
-        .field("bounciness", &CircleCollider::bounciness);
+    d.doc("A circle-shaped collider.").field("radius", &CircleCollider::radius, "before the object's scale", kShapeSize);
+    declareCollider(d);
 }
 
 void Collider::onCreate() {
@@ -220,8 +229,9 @@ b2FixtureDef fixtureDef(Collider& c, const b2Shape& shape, float density) {
 void BoxCollider::makeShape(PhysicsWorld&, b2Body* onto, Vec2 localOffset, float localAngle) {
     const Vec2 s = object().scale();
     b2PolygonShape shape;
-    const float hx = std::max(0.001f, std::abs(size.x * s.x) * 0.5f);
-    const float hy = std::max(0.001f, std::abs(size.y * s.y) * 0.5f);
+    // A scale can still make a shape too small or too large for the world.
+    const float hx = std::clamp(std::abs(size.x * s.x) * 0.5f, 0.001f, 1e6f);
+    const float hy = std::clamp(std::abs(size.y * s.y) * 0.5f, 0.001f, 1e6f);
     shape.SetAsBox(hx, hy, b2v(localOffset), radians(localAngle));
     Body* b = body_;
     auto def = fixtureDef(*this, shape, b ? b->density : 1.f);
@@ -231,7 +241,7 @@ void BoxCollider::makeShape(PhysicsWorld&, b2Body* onto, Vec2 localOffset, float
 void CircleCollider::makeShape(PhysicsWorld&, b2Body* onto, Vec2 localOffset, float) {
     const Vec2 s = object().scale();
     b2CircleShape shape;
-    shape.m_radius = std::max(0.001f, radius * std::max(std::abs(s.x), std::abs(s.y)));
+    shape.m_radius = std::clamp(radius * std::max(std::abs(s.x), std::abs(s.y)), 0.001f, 1e6f);
     shape.m_p = b2v(localOffset);
     Body* b = body_;
     auto def = fixtureDef(*this, shape, b ? b->density : 1.f);

@@ -22,6 +22,9 @@ class PhysicsWorld;
 
 enum class BodyType { Static, Kinematic, Dynamic };
 
+inline constexpr FieldRange kGravityScale{-1000, 1000};
+inline constexpr FieldRange kShapeSize{0.001, 1e6};
+
 template <>
 struct FieldKind<BodyType> {
     static json schema() { return {{"enum", {"static", "kinematic", "dynamic"}}}; }
@@ -37,6 +40,7 @@ public:
     bool fixedRotation = true;
     float linearDamping = 0;
     float density = 1;
+    Vec2 startVelocity;  // the scene's `velocity`: how it moves when the scene starts
     // Also hear contacts with static and kinematic colliders (elevators, crushers, drains).
     bool fullKinematicContacts = false;
     static void declare(Declare<Body>& d);

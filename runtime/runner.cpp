@@ -87,8 +87,9 @@ bool parseTimeline(const std::string& text, const std::string& file, std::vector
                 continue;
             }
             if (k == "pointer") {
-                if (!v.is_number_integer() || v.get<int>() < 0) {
-                    error = where + "\"pointer\" must be a whole number, not negative";
+                // A number past int would wrap to another finger.
+                if (!v.is_number_unsigned() || v.get<uint64_t>() > INT32_MAX) {
+                    error = where + "\"pointer\" must be a whole number from 0 to 2147483647";
                     return false;
                 }
                 ev.pointer = v.get<int>();
@@ -149,8 +150,9 @@ bool parseTimeline(const std::string& text, const std::string& file, std::vector
             error = where + "\"set\" needs \"to\": the new value";
             return false;
         }
-        if (ev.action == "move" && !numbers(e.value("to", json()), 2)) {
-            error = where + "\"move\" needs \"to\": a position [x, y]";
+        if (ev.action == "move" && !(numbers(e.value("to", json()), 2) && std::abs(e["to"][0].get<double>()) <= kWorldBound &&
+                                     std::abs(e["to"][1].get<double>()) <= kWorldBound)) {
+            error = where + "\"move\" needs \"to\": a position [x, y] within " + writeNumber(kWorldBound).dump();
             return false;
         }
         if (ev.action != "move" && ev.action != "set" && e.contains("to")) {
@@ -220,14 +222,17 @@ private:
 void setField(Engine& engine, Component& c, const std::string& field, const json& value) {
     const std::string place = std::string(c.typeName()) + "." + field + " of '" + c.object().path() + "'";
     std::string problem;
+    // What the scene file's ranges allow, so a script cannot hand the physics what it cannot take.
     auto vec2 = [&](Vec2& v) {
         if (!numbers(value, 2)) return problem = "takes [x, y]", false;
         v = {value[0].get<float>(), value[1].get<float>()};
+        if (!fitsFloat(value[0]) || !fitsFloat(value[1]) || !inRange(v, kInWorld)) return problem = "out of range", false;
         return true;
     };
-    auto number = [&](float& f) {
+    auto number = [&](float& f, FieldRange range) {
         if (!value.is_number()) return problem = "takes a number", false;
         f = value.get<float>();
+        if (!fitsFloat(value) || !inRange(f, range)) return problem = "out of range", false;
         return true;
     };
     // A body's motion lives in the physics world: it is set through the body, not its fields.
@@ -240,9 +245,9 @@ void setField(Engine& engine, Component& c, const std::string& field, const json
     } else if (body && field == "velocity") {
         if (vec2(v)) body->setVelocity(v);
     } else if (body && field == "angularVelocity") {
-        if (number(f)) body->setAngularVelocity(f);
+        if (number(f, kInWorld)) body->setAngularVelocity(f);
     } else if (body && field == "gravityScale") {
-        if (number(f)) body->setGravityScale(f);
+        if (number(f, kGravityScale)) body->setGravityScale(f);
     } else if (body && field == "fixedRotation") {
         if (value.is_boolean()) body->setFixedRotation(value.get<bool>());
         else problem = "takes true or false";
@@ -306,7 +311,9 @@ int TimelinePlayer::feed(double time) {
             }
         } else if (e.action == "call") {
             std::string op;
-            if (Component* c = componentAt(engine_, e.target, op)) engine_.call(*c, op, e.arg);
+            Component* c = componentAt(engine_, e.target, op);
+            if (c && !c->type().op(op)) engine_.log().write("Script: no operation '" + op + "' on '" + c->object().path() + "/" + c->typeName() + "'");
+            else if (c) engine_.call(*c, op, e.arg);
         } else if (e.action == "set") {
             std::string field;
             if (Component* c = componentAt(engine_, e.target, field)) setField(engine_, *c, field, e.arg);

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <unordered_map>
 
 #include "runtime/engine.h"
 #include "runtime/object.h"
@@ -16,7 +17,50 @@ namespace fs = std::filesystem;
 
 // ---- JSON files ------------------------------------------------------------------------
 
+namespace {
+
+// "file:line:column" of a byte of the text.
+std::string placeIn(const std::string& text, const std::string& file, size_t at) {
+    size_t line = 1, column = 1;
+    for (size_t i = 0; i < at && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return file + ":" + std::to_string(line) + ":" + std::to_string(column);
+}
+
+// The byte where brackets first nest deeper than kMaxJsonDepth, or npos: what the readers walk
+// by recursion is refused before it is read.
+size_t tooDeep(const std::string& text) {
+    size_t depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxJsonDepth) return i;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return std::string::npos;
+}
+
+}  // namespace
+
 bool parseJsonText(const std::string& text, const std::string& file, json& out, std::string& error) {
+    if (const size_t at = tooDeep(text); at != std::string::npos) {
+        error = placeIn(text, file, at) + ": nested more than " + std::to_string(kMaxJsonDepth) + " deep";
+        return false;
+    }
     try {
         out = json::parse(text);
         return true;
@@ -65,14 +109,28 @@ bool parseJsonText(const std::string& text, const std::string& file, json& out, 
 }
 
 bool readTextFile(const std::string& file, std::string& out, std::string& error) {
+    // Only a regular file of a bounded size: a pipe, a device or a folder would hang or never end.
+    std::error_code ec;
+    const auto status = fs::status(file, ec);
+    if (!ec && fs::exists(status) && !fs::is_regular_file(status)) {
+        error = file + ": cannot be read (not a regular file)";
+        return false;
+    }
     std::ifstream in(file, std::ios::binary);
-    if (!in || std::filesystem::is_directory(file)) {
+    if (ec || !in) {
         error = file + ": cannot be read";
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
+    // No more than the limit is read, whatever the size said a moment ago.
+    const auto size = fs::file_size(file, ec);
+    std::string text(ec ? 0 : std::min<uintmax_t>(size, kMaxFileBytes) + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(in.gcount()));
+    if (text.size() > kMaxFileBytes) {
+        error = file + ": cannot be read (larger than " + std::to_string(kMaxFileBytes >> 20) + " MB)";
+        return false;
+    }
+    out = std::move(text);
     return true;
 }
 
@@ -303,11 +361,23 @@ public:
     // Set for the root object of a template file, whose parameters pass on to its own users.
     bool templateRoot = false;
 
-    json expand(const json& raw, const std::string& where) {
+    json expand(const json& raw, const std::string& where, size_t depth = 0) {
         const bool root = templateRoot;
         templateRoot = false;
         json o = normalise(raw);
-        if (!o.is_object()) return o;
+        if (!o.is_object() || overBudget_) return o;
+        // Every object of the expanded tree is met here once (a template's copy is walked for what
+        // the instance adds), so templates used twice by the next cannot double past the budget.
+        if (++expanded_ > kMaxObjects) {
+            overBudget_ = true;
+            errors_.push_back(where + ": more than " + std::to_string(kMaxObjects) + " objects once its templates are expanded");
+            return o;
+        }
+        if (depth > kMaxObjectDepth) {
+            overBudget_ = true;
+            errors_.push_back(where + ": objects nested more than " + std::to_string(kMaxObjectDepth) + " deep");
+            return o;
+        }
         if (o.contains("template")) {
             if (!o["template"].is_string()) {
                 errors_.push_back(where + ": \"template\" must be a file name");
@@ -330,9 +400,11 @@ public:
             }
         }
         if (o.contains("children") && o["children"].is_array())
-            for (auto& c : o["children"]) c = expand(c, where);
+            for (auto& c : o["children"]) c = expand(c, where, depth + 1);
         return o;
     }
+    bool overBudget() const { return overBudget_; }
+    void restartCount() { expanded_ = 0; }
 
     Object* build(const json& o, Object* parent, Object* instanceRoot) {
         const std::string name = o.is_object() ? textOr(o, "name", "Object") : "Object";
@@ -366,15 +438,27 @@ public:
 
     void applyShared(const json& shared) {
         std::vector<json> entries;
+        std::vector<std::string> files;  // the shared files being read, for cycles
         std::function<void(const json&)> collect = [&](const json& e) {
             if (e.is_string()) {
+                const std::string name = e.get<std::string>();
+                if (std::find(files.begin(), files.end(), name) != files.end() || files.size() >= kMaxTemplateDepth) {
+                    std::string chain;
+                    for (auto& f : files) chain += f + " -> ";
+                    errors_.push_back(file_ + ": shared fields: " +
+                                      (files.size() >= kMaxTemplateDepth ? "files nested more than " + std::to_string(kMaxTemplateDepth) + " deep: "
+                                                                        : std::string("cycle: ")) + chain + name);
+                    return;
+                }
                 json data;
                 std::string err;
-                if (!readJsonFile(loader_.resolvePath(e.get<std::string>()), data, err)) {
+                if (!loader_.readData(name, data, err)) {
                     errors_.push_back(file_ + ": shared fields: " + err);
                     return;
                 }
+                files.push_back(name);
                 collect(data);
+                files.pop_back();
             } else if (e.is_array()) {
                 for (auto& x : e) collect(x);
             } else if (e.is_object()) {
@@ -431,7 +515,7 @@ public:
                 if (!root) root = from;
                 target = p.path == "." ? root : root->child(p.path.substr(2));
             } else {
-                target = scene_.findByPath(p.path);
+                target = findPath(p.path);
             }
             const bool outside = p.tag.empty() && p.path.rfind("./", 0) != 0 && p.path != ".";
             if (!target && outside && (outsideRefsUnknown || (lenientDefaults && !p.role.empty()))) continue;
@@ -540,8 +624,10 @@ public:
 private:
     void problem(const std::string& message) { errors_.push_back(file_ + ": object '" + objectPath_ + "': " + message); }
 
+    // A node's numbers lie within the world's bound: past it Box2D cannot place a body.
+    static bool placeable(const json& j) { return j.is_number() && std::abs(j.get<double>()) <= kWorldBound; }
     bool vec2(const json& j, Vec2& out) {
-        if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return false;
+        if (!j.is_array() || j.size() != 2 || !placeable(j[0]) || !placeable(j[1])) return false;
         out = {j[0].get<float>(), j[1].get<float>()};
         return true;
     }
@@ -562,24 +648,25 @@ private:
         }
         if (o.contains("surviveLoads")) obj.surviveLoads = o["surviveLoads"].is_boolean() && o["surviveLoads"].get<bool>();
         Vec2 v;
+        const std::string within = " within " + writeNumber(kWorldBound).dump();
         if (o.contains("position")) {
             if (vec2(o["position"], v)) obj.setLocalPosition(v);
-            else problem("\"position\" must be [x, y]");
+            else problem("\"position\" must be [x, y]," + within);
         }
         if (o.contains("scale")) {
             if (vec2(o["scale"], v)) obj.setLocalScale(v);
-            else problem("\"scale\" must be [x, y]");
+            else problem("\"scale\" must be [x, y]," + within);
         }
         if (o.contains("rotation")) {
-            if (o["rotation"].is_number()) obj.setLocalRotation(o["rotation"].get<float>());
-            else problem("\"rotation\" must be a number of degrees");
+            if (placeable(o["rotation"])) obj.setLocalRotation(o["rotation"].get<float>());
+            else problem("\"rotation\" must be a number of degrees" + within);
         }
         if (o.contains("angles")) {
             const json& a = o["angles"];
-            if (a.is_array() && a.size() == 3 && a[0].is_number() && a[1].is_number() && a[2].is_number())
+            if (a.is_array() && a.size() == 3 && placeable(a[0]) && placeable(a[1]) && placeable(a[2]))
                 obj.setEulerAngles({a[0].get<float>(), a[1].get<float>(), a[2].get<float>()});
             else
-                problem("\"angles\" must be [x, y, z] in degrees");
+                problem("\"angles\" must be [x, y, z] in degrees" + within);
         }
     }
 
@@ -592,6 +679,11 @@ private:
         const TypeInfo* info = Registry::get().find(type);
         if (!info) {
             problem("unknown component '" + type + "'");
+            return;
+        }
+        if (++components_ > kMaxComponents) {
+            if (components_ == kMaxComponents + 1)
+                problem("more than " + std::to_string(kMaxComponents) + " components in the scene");
             return;
         }
         Component* comp = obj.add(info->create());
@@ -630,18 +722,38 @@ private:
         std::string role;  // a default by role, for the message
     };
 
-    std::vector<Object*> taggedObjects(const std::string& tag) const {
-        std::vector<Object*> out;
-        for (Object* o : scene_.objects())
-            if (o->tag == tag && !o->destroyed()) out.push_back(o);
-        return out;
+    // Roots by name and objects by tag, gathered once: a search for each reference would make
+    // loading quadratic in the scene.
+    const std::vector<Object*>& taggedObjects(const std::string& tag) {
+        if (byTag_.empty())
+            for (Object* o : scene_.objects())
+                if (!o->destroyed()) byTag_[o->tag].push_back(o);
+        static const std::vector<Object*> none;
+        auto it = byTag_.find(tag);
+        return it == byTag_.end() ? none : it->second;
     }
-    size_t samePath(const std::string& path) const {
-        size_t n = 0;
-        for (Object* o : scene_.objects()) n += o->path() == path;
-        return n;
+    Object* findPath(const std::string& path) {
+        if (rootsByName_.empty())
+            for (Object* o : scene_.objects())
+                if (!o->parentObject() && !o->destroyed()) rootsByName_.emplace(o->name, o);  // the first of a name
+        const auto slash = path.find('/');
+        auto it = rootsByName_.find(path.substr(0, slash));
+        if (it == rootsByName_.end()) return nullptr;
+        return slash == std::string::npos ? it->second : it->second->child(path.substr(slash + 1));
     }
+    std::unordered_map<std::string, std::vector<Object*>> byTag_;
+    std::unordered_map<std::string, Object*> rootsByName_;
+    // Counted once for the whole scene: a count for each reference would make loading quadratic.
+    size_t samePath(const std::string& path) {
+        if (pathCounts_.empty())
+            for (Object* o : scene_.objects()) ++pathCounts_[o->path()];
+        auto it = pathCounts_.find(path);
+        return it == pathCounts_.end() ? 0 : it->second;
+    }
+    std::unordered_map<std::string, size_t> pathCounts_;
     std::string defaultTag_, defaultRole_;
+    size_t expanded_ = 0, components_ = 0;
+    bool overBudget_ = false;
     SceneLoader& loader_;
     Scene& scene_;
     std::string file_;
@@ -664,6 +776,48 @@ std::string SceneLoader::resolvePath(const std::string& file) const {
     return (fs::path(engine_.options().levelsDir) / file).string();
 }
 
+namespace {
+
+// `path` (which exists) lies inside `root`, links followed.
+bool inside(const fs::path& root, const fs::path& path) {
+    std::error_code ec1, ec2;
+    const fs::path r = fs::canonical(root, ec1), p = fs::canonical(path, ec2);
+    if (ec1 || ec2) return false;
+    auto [end, _] = std::mismatch(r.begin(), r.end(), p.begin(), p.end());
+    return end == r.end();
+}
+
+}  // namespace
+
+bool SceneLoader::dataPath(const std::string& name, std::string& out, std::string& error) const {
+    const fs::path rel(name);
+    const bool climbs = std::any_of(rel.begin(), rel.end(), [](const fs::path& part) { return part == ".."; });
+    if (name.empty() || rel.is_absolute() || rel.has_root_name() || rel.has_root_directory() || climbs) {
+        error = name + ": not a file of the game (a path inside levels/, without \"..\")";
+        return false;
+    }
+    const fs::path levels(engine_.options().levelsDir);
+    for (const fs::path& root : {levels, fs::path(ownFolder_)}) {
+        if (root.empty()) continue;
+        std::error_code ec;
+        const fs::path at = root / rel;
+        if (!fs::exists(at, ec)) continue;
+        if (!inside(root, at)) {
+            error = name + ": not a file of the game (it leads outside " + root.string() + ")";
+            return false;
+        }
+        out = at.string();
+        return true;
+    }
+    out = (levels / rel).string();  // not there: the read says so
+    return true;
+}
+
+bool SceneLoader::readData(const std::string& name, json& out, std::string& error) const {
+    std::string path;
+    return dataPath(name, path, error) && readJsonFile(path, out, error);
+}
+
 std::shared_ptr<const ObjectTemplate> SceneLoader::templateFile(const std::string& file,
                                                                std::vector<std::string>& errors) {
     if (auto it = templates_.find(file); it != templates_.end()) return it->second;
@@ -676,12 +830,16 @@ std::shared_ptr<const ObjectTemplate> SceneLoader::templateFile(const std::strin
         }
     json data;
     std::string err;
-    if (!readJsonFile(resolvePath(file), data, err)) {
+    if (!readData(file, data, err)) {
         errors.push_back(err);
         return nullptr;
     }
     if (!data.is_object()) {
         errors.push_back(file + ": a template is one object");
+        return nullptr;
+    }
+    if (templateStack_.size() >= kMaxTemplateDepth) {
+        errors.push_back(file + ": templates nested more than " + std::to_string(kMaxTemplateDepth) + " deep");
         return nullptr;
     }
     templateStack_.push_back(file);
@@ -703,13 +861,17 @@ std::shared_ptr<const ObjectTemplate> SceneLoader::templateFile(const std::strin
     return tpl;
 }
 
-std::unique_ptr<Scene> SceneLoader::load(const std::string& file, int buildIndex, std::vector<std::string>& errors) {
+std::unique_ptr<Scene> SceneLoader::load(const std::string& file, int buildIndex, std::vector<std::string>& errors,
+                                         bool planned) {
     // Every value is checked for its kind where it is read; should one slip through, it is
     // still a problem of this file, not a crash.
     try {
-        return loadChecked(file, buildIndex, errors);
+        return loadChecked(file, buildIndex, errors, planned);
     } catch (const json::exception& e) {
         errors.push_back(file + ": unexpected kind of value: " + e.what());
+        return nullptr;
+    } catch (const std::bad_alloc&) {
+        errors.push_back(file + ": out of memory while loading");
         return nullptr;
     }
 }
@@ -724,10 +886,10 @@ bool isLevelSlot(const json& o) { return o.is_string() && o.get<std::string>() =
 // of "$level" (or after them), the roles and shared fields of both, the level's winning, and the
 // level's overrides applied by object path.
 bool SceneLoader::sceneData(const std::string& file, json& out, std::vector<std::string>& errors,
-                            std::vector<std::string>& chain) {
+                            std::vector<std::string>& chain, bool byCaller) {
     json data;
     std::string err;
-    if (!readJsonFile(resolvePath(file), data, err)) {
+    if (!(byCaller ? readJsonFile(resolvePath(file), data, err) : readData(file, data, err))) {
         errors.push_back(err);
         return false;
     }
@@ -753,9 +915,13 @@ bool SceneLoader::sceneData(const std::string& file, json& out, std::vector<std:
             errors.push_back(file + ": base level cycle through '" + baseFile + "'");
             return false;
         }
+        if (chain.size() > kMaxTemplateDepth) {
+            errors.push_back(file + ": base levels nested more than " + std::to_string(kMaxTemplateDepth) + " deep");
+            return false;
+        }
         chain.push_back(baseFile);
         json base;
-        if (!sceneData(baseFile, base, errors, chain)) return false;
+        if (!sceneData(baseFile, base, errors, chain, false)) return false;
         json objects = json::array();
         bool placed = false;
         for (auto& o : base["objects"]) {
@@ -799,11 +965,20 @@ bool SceneLoader::sceneData(const std::string& file, json& out, std::vector<std:
     return true;
 }
 
-std::unique_ptr<Scene> SceneLoader::loadChecked(const std::string& file, int buildIndex, std::vector<std::string>& errors) {
+std::unique_ptr<Scene> SceneLoader::loadChecked(const std::string& file, int buildIndex, std::vector<std::string>& errors,
+                                                bool planned) {
     const size_t before = errors.size();
     json data;
     std::vector<std::string> chain{file};
-    if (!sceneData(file, data, errors, chain)) return nullptr;
+    // A scene of the plan is game data; one the caller opens by its file may bring its own templates.
+    const bool byCaller = !planned;
+    ownFolder_.clear();
+    if (byCaller) {
+        std::error_code ec;
+        const fs::path own = fs::absolute(resolvePath(file), ec).parent_path();
+        if (!ec && !inside(engine_.options().levelsDir, own)) ownFolder_ = own.string();
+    }
+    if (!sceneData(file, data, errors, chain, byCaller)) return nullptr;
     auto scene = std::make_unique<Scene>(engine_, file, buildIndex);
     Builder b(*this, *scene, file, errors);
     b.strict = strict;
@@ -820,8 +995,10 @@ std::unique_ptr<Scene> SceneLoader::loadChecked(const std::string& file, int bui
     if (data.contains("overrides")) {
         const json& ov = data["overrides"];
         for (const json& layer : ov.is_array() ? ov : json::array({ov})) mergeInto(root, {{"overrides", layer}}, errors, file);
+        b.restartCount();  // the same objects, walked again
         for (auto& o : root["children"]) o = b.expand(o, file);
     }
+    if (b.overBudget()) return nullptr;
     for (auto& o : root["children"]) b.build(o, nullptr, nullptr);
     if (data.contains("shared")) b.applyShared(data["shared"]);
     if (data.contains("roles")) b.applyDefaults(data["roles"]);
@@ -847,9 +1024,20 @@ Object* SceneLoader::instantiate(Scene& scene, const ObjectTemplate& tpl, Object
 // fields, or a template; each is checked as what it is.
 std::vector<std::string> SceneLoader::check(const std::string& file) {
     std::vector<std::string> errors;
+    try {
+        checkChecked(file, errors);
+    } catch (const json::exception& e) {
+        errors.push_back(file + ": unexpected kind of value: " + e.what());
+    } catch (const std::bad_alloc&) {
+        errors.push_back(file + ": out of memory while checking");
+    }
+    return errors;
+}
+
+void SceneLoader::checkChecked(const std::string& file, std::vector<std::string>& errors) {
     json data;
     std::string err;
-    if (!readJsonFile(resolvePath(file), data, err)) return {err};
+    if (!readJsonFile(resolvePath(file), data, err)) return errors.push_back(err);
     if (fs::path(file).filename() == "project.json") {
         loadSettings(resolvePath(file), &err);
         if (!err.empty()) errors.push_back(err);
@@ -858,8 +1046,18 @@ std::vector<std::string> SceneLoader::check(const std::string& file) {
     } else if (data.is_array() || (data.is_object() && data.contains("fields"))) {
         checkShared(file, data, errors);
     } else if (data.is_object()) {
-        templates_.erase(file);
-        if (auto tpl = templateFile(file, errors)) {
+        // Checked as the game finds it: by its name inside levels/, or beside its own folder.
+        std::error_code ec;
+        const fs::path own = fs::absolute(resolvePath(file), ec);
+        std::string name = own.filename().string();
+        if (inside(engine_.options().levelsDir, own)) {
+            name = fs::relative(fs::canonical(own, ec), fs::canonical(engine_.options().levelsDir, ec), ec).generic_string();
+            ownFolder_.clear();
+        } else {
+            ownFolder_ = own.parent_path().string();
+        }
+        templates_.erase(name);
+        if (auto tpl = templateFile(name, errors)) {
             Scene scratch(engine_, file, -1);
             Builder b(*this, scratch, file, errors);
             b.outsideRefsUnknown = true;
@@ -873,7 +1071,6 @@ std::vector<std::string> SceneLoader::check(const std::string& file) {
     } else {
         errors.push_back(file + ": neither a scene, a template, shared fields nor the project settings");
     }
-    return errors;
 }
 
 void SceneLoader::checkShared(const std::string& file, const json& data, std::vector<std::string>& errors) {

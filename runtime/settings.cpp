@@ -1,5 +1,8 @@
 #include "runtime/settings.h"
 
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -38,6 +41,17 @@ std::optional<std::string> Settings::allowedAddress(const std::string& nameOrAdd
     return std::nullopt;
 }
 
+namespace {
+
+// A file the plan names: a relative path that stays inside levels/.
+bool insideLevels(const std::string& f) {
+    const std::filesystem::path p(f);
+    if (p.is_absolute() || p.has_root_name() || p.has_root_directory()) return false;
+    return std::none_of(p.begin(), p.end(), [](const std::filesystem::path& part) { return part == ".."; });
+}
+
+}  // namespace
+
 Settings parseSettings(const std::string& text, const std::string& file, std::string* error) {
     Settings s = Settings::defaults();
     json j;
@@ -58,15 +72,18 @@ Settings parseSettings(const std::string& text, const std::string& file, std::st
                 if (!(step >= 0.001f && step <= 0.1f)) return fail("\"fixedStep\" must be between 0.001 and 0.1 seconds");
                 s.fixedStep = step;
             } else if (k == "gravity") {
+                auto small = [](const json& g) { return g.is_number() && std::abs(g.get<double>()) <= 1000; };
                 if (!v.is_array() || v.size() != 2) return fail("\"gravity\" must be [x, y]");
+                if (!small(v[0]) || !small(v[1])) return fail("\"gravity\" must be [x, y], each from -1000 to 1000");
                 s.gravity = {v[0].get<float>(), v[1].get<float>()};
             } else if (k == "queriesHitTriggers") {
                 s.queriesHitTriggers = v.get<bool>();
             } else if (k == "referenceResolution") {
                 if (!v.is_array() || v.size() != 2) return fail("\"referenceResolution\" must be [width, height]");
+                if (!v[0].is_number() || !v[1].is_number() || !(v[0].get<double>() >= 1 && v[0].get<double>() <= 16384) ||
+                    !(v[1].get<double>() >= 1 && v[1].get<double>() <= 16384))
+                    return fail("\"referenceResolution\" must be positive, at most 16384");
                 s.referenceResolution = {v[0].get<float>(), v[1].get<float>()};
-                if (s.referenceResolution.x < 1 || s.referenceResolution.y < 1)
-                    return fail("\"referenceResolution\" must be positive");
             } else if (k == "layers") {
                 if (!v.is_array() || v.size() > 32) return fail("\"layers\" must be a list of at most 32 names");
                 s.layers = {};
@@ -96,6 +113,8 @@ Settings parseSettings(const std::string& text, const std::string& file, std::st
                     }
                     if (used != index.size() || i < 0 || i > 999) return fail("scene index \"" + index + "\" is not a build index");
                     if (!f.is_string() || f.get<std::string>().empty()) return fail("scene " + index + " needs a file name");
+                    if (!insideLevels(f.get<std::string>()))
+                        return fail("scene " + index + ": '" + f.get<std::string>() + "' is not a file inside levels/");
                     s.scenes[i] = f.get<std::string>();
                 }
             } else if (k == "links") {
@@ -111,10 +130,21 @@ Settings parseSettings(const std::string& text, const std::string& file, std::st
                     if (!t.is_string() || t.get<std::string>().empty()) return fail("each tag is a name");
                     s.tags.insert(t.get<std::string>());
                 }
-            } else if (k == "velocityIterations") {
-                s.velocityIterations = v.get<int>();
-            } else if (k == "positionIterations") {
-                s.positionIterations = v.get<int>();
+            } else if (k == "carried") {
+                if (!v.is_array()) return fail("\"carried\" must be a list of {\"template\": file, \"after\": build index}");
+                for (auto& c : v) {
+                    if (!c.is_object() || !c.value("template", json()).is_string() || !c.value("after", json()).is_number_integer() ||
+                        c.size() != 2)
+                        return fail("each carried object is {\"template\": file, \"after\": build index}");
+                    if (!insideLevels(c["template"].get<std::string>()))
+                        return fail("carried '" + c["template"].get<std::string>() + "' is not a file inside levels/");
+                    s.carried.push_back({c["template"].get<std::string>(), c["after"].get<int>()});
+                }
+            } else if (k == "velocityIterations" || k == "positionIterations") {
+                // Each costs a pass over every contact a step.
+                if (!v.is_number_integer() || v.get<int64_t>() < 1 || v.get<int64_t>() > 100)
+                    return fail("\"" + k + "\" must be a whole number from 1 to 100");
+                (k == "velocityIterations" ? s.velocityIterations : s.positionIterations) = v.get<int>();
             } else if (k != "comment") {
                 return fail("unknown setting \"" + k + "\"");
             }
@@ -128,14 +158,12 @@ Settings parseSettings(const std::string& text, const std::string& file, std::st
 }
 
 Settings loadSettings(const std::string& file, std::string* error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        if (error) *error = file + ": cannot be read";
+    std::string text, problem;
+    if (!readTextFile(file, text, problem)) {
+        if (error) *error = problem;
         return Settings::defaults();
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return parseSettings(ss.str(), file, error);
+    return parseSettings(text, file, error);
 }
 
 }  // namespace rt

@@ -27,6 +27,13 @@ struct Settings {
     std::map<int, std::string> scenes;     // build index → scene file, relative to levels/
     std::map<std::string, std::string> links;  // link name → http(s) address
     std::set<std::string> tags;  // every tag the levels may use; the strict check holds them to it
+    // Objects a player's run brings along from a scene of the plan (the main menu's music): a run
+    // started past that scene begins with a copy of each, as if it had come that way.
+    struct Carried {
+        std::string templateFile;  // relative to levels/
+        int after = 0;             // the build index of the scene that makes it
+    };
+    std::vector<Carried> carried;
 
     int layer(const std::string& name) const;  // -1 when unknown
     bool layersCollide(int a, int b) const { return (collides[a] >> b) & 1u; }

@@ -127,6 +127,34 @@ TEST(Music, OneMusicObjectSurvivesEveryLoadAndTheMainMenuRestartsItAfterSilence)
     EXPECT_EQ(g.e.log().faults(), 0);
 }
 
+// A run started past the main menu (the runner, a level's test) has the music a player's run
+// brings from it: a silent level finds it to stop, the menu met later makes no second one.
+TEST(Music, ARunStartedPastTheMenuBeginsWithItsMusic) {
+    const struct {
+        int start;
+        size_t objects;
+        bool playing;
+    } rows[] = {{1, 1, true}, {5, 1, true}, {4, 1, false}};
+    for (auto& r : rows) {
+        SCOPED_TRACE("a run started at scene " + std::to_string(r.start));
+        Game g(kMusicPlan);
+        ASSERT_TRUE(g.e.loadFile(g.e.sceneFile(r.start), r.start));
+        g.frames(2);
+        EXPECT_EQ(g.musicObjects(), r.objects);
+        EXPECT_EQ(g.musicPlaying(), r.playing);
+        g.load(1);
+        g.frames(2);
+        EXPECT_EQ(g.musicObjects(), 1u) << "the menu keeps the one it met";
+        EXPECT_TRUE(g.musicPlaying());
+        EXPECT_EQ(g.e.log().faults(), 0);
+        for (auto& line : g.e.log().all()) ADD_FAILURE() << line;
+    }
+    // A scene opened by its file, outside the plan, is not part of a run and gets nothing.
+    Game g(kMusicPlan);
+    ASSERT_TRUE(g.e.loadFile("plain.json"));
+    EXPECT_EQ(g.musicObjects(), 0u);
+}
+
 TEST(Music, TheMenuRestartsSilencedMusicWithinOnePhysicsStep) {
     Game g(kMusicPlan);
     ASSERT_TRUE(g.e.loadFile("menu.json", 1));

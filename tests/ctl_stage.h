@@ -53,7 +53,7 @@ inline json controllerJson(const Member& m, const json& extra) {
     // come from the stage's roles; the rest by name.
     const std::map<std::string, std::string> byName{
         {"grey", "Grey"}, {"Door", "Door"}, {"D", "D"}, {"c1", "CamPlay"}, {"c2", "CamRescue"}, {"peffect", "PEffect"},
-        {"effect", "tests/scenes/loss-effect.json"}, {"swapanim", "SwapHint"}, {"anim1", "SwapHint"},
+        {"effect", "templates/effects/loss.json"}, {"swapanim", "SwapHint"}, {"anim1", "SwapHint"},
         {"film", "Film"}, {"orangecolor", "OrangeColor"}, {"bluecolor", "BlueColor"}, {"Pointer", "Pointer"}};
     for (const rt::FieldInfo& f : info->fields) {
         const std::string& n = f.name;

@@ -419,6 +419,23 @@ TEST(EngineSpawn, PastTheScenesBudgetASpawnIsOneFaultAndNothingMore) {
     size_t faults = 0;
     for (auto& l : g.engine.log().all()) faults += l.find("is not spawned") != std::string::npos;
     EXPECT_EQ(faults, 1u) << "logged once";
+// A body may start moving: a shuttle, a drifting crate, a Tri already on patrol. A static one
+// keeps its velocity for when it moves, as one written while it is static does.
+TEST(EngineBodies, ABodyStartsWithTheVelocityItsSceneGivesIt) {
+    test::Game g(test::writeFile("start_velocity.json", R"({"objects": [
+      {"name": "Drifter", "body": {"gravityScale": 0, "velocity": [2, 1]}, "box": {}},
+      {"name": "Shuttle", "position": [0, 5], "body": {"bodyType": "kinematic", "velocity": [-1, 0]}, "box": {}},
+      {"name": "Parked", "position": [0, -5], "body": {"bodyType": "static", "velocity": [3, 0]}, "box": {}}
+    ]})"));
+    EXPECT_EQ(g.get<rt::Body>("Drifter")->velocity(), (rt::Vec2{2, 1}));
+    g.seconds(1);
+    EXPECT_NEAR(g.obj("Drifter")->position().x, 2, 0.05);
+    EXPECT_NEAR(g.obj("Drifter")->position().y, 1, 0.05);
+    EXPECT_NEAR(g.obj("Shuttle")->position().x, -1, 0.05);
+    EXPECT_EQ(g.obj("Parked")->position().x, 0);
+    g.get<rt::Body>("Parked")->setBodyType(rt::BodyType::Kinematic);
+    g.seconds(1);
+    EXPECT_NEAR(g.obj("Parked")->position().x, 3, 0.1);
 }
 
 }  // namespace

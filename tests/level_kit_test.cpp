@@ -18,7 +18,15 @@ json field(test::Game& g, const std::string& path, const std::string& type, cons
     return {};
 }
 
+// The kit's test templates beside the test's own scene files, where a scene finds its own.
+void kitTemplates() {
+    for (const char* f : {"kit-ground.json", "kit-wall.json"})
+        std::filesystem::copy_file(std::string(QUADS_SOURCE_DIR) + "/tests/scenes/" + f, test::tempDir() + f,
+                                   std::filesystem::copy_options::overwrite_existing);
+}
+
 std::vector<std::string> check(const std::string& text, bool strict = true) {
+    kitTemplates();
     rt::Engine engine;
     rt::SceneLoader loader(engine);
     loader.strict = strict;
@@ -103,11 +111,9 @@ TEST(LevelKit, TheStrictCheckGivesOneClearLineForEachKindOfWiringMistake) {
         {"an unwired spike", R"({"objects": [{"name": "Pit", "components": [{"type": "Spikes", "rp": null}]}]})",
          "object 'Pit': Spikes.effect, redplayer, violetplayer, vp, checkpoint1, a, anim, anim1, t, panel, pausebuton, "
          "collectible1, collectible2, collectible3, right, left, j, swap, swapstate: neither given, defaulted nor null"},
-        {"a template parameter left out", R"({"objects": [{"name": "Floor", "template": ")" QUADS_SOURCE_DIR
-                                          R"(/tests/scenes/kit-ground.json"}]})",
-         "object 'Floor': template '" QUADS_SOURCE_DIR "/tests/scenes/kit-ground.json': parameter 'size' is missing"},
-        {"an unknown template parameter", R"({"objects": [{"name": "Floor", "template": ")" QUADS_SOURCE_DIR
-                                          R"(/tests/scenes/kit-ground.json", "size": [2, 1], "sise": [2, 1]}]})",
+        {"a template parameter left out", R"({"objects": [{"name": "Floor", "template": "kit-ground.json"}]})",
+         "object 'Floor': template 'kit-ground.json': parameter 'size' is missing"},
+        {"an unknown template parameter", R"({"objects": [{"name": "Floor", "template": "kit-ground.json", "size": [2, 1], "sise": [2, 1]}]})",
          "object 'Floor': unknown key \"sise\""},
     };
     for (const auto& c : cases) {
@@ -121,21 +127,19 @@ TEST(LevelKit, TheStrictCheckGivesOneClearLineForEachKindOfWiringMistake) {
 }
 
 TEST(LevelKit, ATemplateParameterFansOneValueOut) {
-    test::Game g(test::writeFile("kit.json", R"({"objects": [{"name": "Floor", "template": ")" QUADS_SOURCE_DIR
-                                             R"(/tests/scenes/kit-ground.json", "position": [1, -2], "size": [6, 4]}]})"));
+    kitTemplates();
+    test::Game g(test::writeFile("kit.json", R"({"objects": [{"name": "Floor", "template": "kit-ground.json", "position": [1, -2], "size": [6, 4]}]})"));
     ASSERT_TRUE(g.loaded);
     EXPECT_EQ(field(g, "Floor", "BoxCollider", "size"), json::array({6, 4}));
     EXPECT_EQ(field(g, "Floor", "Sprite", "size"), json::array({6, 4}));
     EXPECT_EQ(field(g, "Floor", "Sprite", "color"), json::array({0.3569, 0.549, 0.2275, 1})) << "the template's own";
 
     // A template built on it passes the size on and adds a parameter of its own.
-    test::Game w(test::writeFile("kit2.json", R"({"objects": [{"name": "W", "template": ")" QUADS_SOURCE_DIR
-                                              R"(/tests/scenes/kit-wall.json", "size": [1, 14], "tint": "#ff0000"}]})"));
+    test::Game w(test::writeFile("kit2.json", R"({"objects": [{"name": "W", "template": "kit-wall.json", "size": [1, 14], "tint": "#ff0000"}]})"));
     ASSERT_TRUE(w.loaded);
     EXPECT_EQ(field(w, "W", "BoxCollider", "size"), json::array({1, 14}));
     EXPECT_EQ(field(w, "W", "Sprite", "color"), json::array({1, 0, 0, 1}));
-    EXPECT_FALSE(check(R"({"objects": [{"name": "W", "template": ")" QUADS_SOURCE_DIR
-                       R"(/tests/scenes/kit-wall.json"}]})").empty()) << "its users must still give the size";
+    EXPECT_FALSE(check(R"({"objects": [{"name": "W", "template": "kit-wall.json"}]})").empty()) << "its users must still give the size";
 }
 
 TEST(LevelKit, TheFormatterIsStableAndKeepsWhatFitsOnOneLine) {
@@ -153,6 +157,14 @@ TEST(LevelKit, TheFormatterIsStableAndKeepsWhatFitsOnOneLine) {
         EXPECT_LE(end - line, 120) << std::string(line, end);
         line = end == once.end() ? end : end + 1;
     }
+}
+
+// CI holds every shipped scene file, template and shared block to the style `./quads fmt` writes.
+TEST(LevelKit, EveryShippedSceneFileIsInTheFormattersStyle) {
+    int code = 0;
+    const std::string out = test::runCommand(QUADS_APP " fmt --check 2>&1", code);
+    EXPECT_EQ(code, 0) << out << "(run ./quads fmt)";
+    EXPECT_EQ(out, "");
 }
 
 TEST(LevelKit, TheFirstLevelOfTheDocsPlaysToItsDoorWithACleanLog) {

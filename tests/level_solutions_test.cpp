@@ -111,6 +111,7 @@ Play play(const LevelScene& level, const std::string& script) {
 }
 
 // Fault and script lines beyond the header's "faults" list, and listed faults that never came.
+// Other lines are the game's own messages.
 void judgeLog(const Play& p, std::vector<std::string>& problems) {
     std::vector<std::string> expected;
     for (auto& f : p.header.value("faults", json::array())) {
@@ -223,7 +224,7 @@ TEST(LevelSolutions, AScriptThatBreaksItsHeaderIsCaught) {
     auto write = [&](const std::string& header) {
         script = test::writeFile("level1.fail-judged.json", "[" + header + R"(,
             {"at": 0.5, "keyDown": "Right"}, {"at": 2.6, "keyDown": "Up"}, {"at": 2.7, "keyUp": "Up"},
-            {"at": 4.8, "keyUp": "Right"}, {"at": 5.0, "click": "Nowhere/button"}])");
+            {"at": 4.8, "keyUp": "Right"}, {"at": 5.0, "click": "Nowhere/button"}, {"at": 5.1, "call": "Red/Red_Player.nothing"}])");
     };
     struct Row {
         std::string header;
@@ -233,6 +234,7 @@ TEST(LevelSolutions, AScriptThatBreaksItsHeaderIsCaught) {
         {R"({"expect": {"seconds": 8, "lives": "3"}})", true, "the level-complete panel is not shown"},
         {R"({"expect": {"seconds": 8, "lives": "3"}})", true, "lives \"2\", the solution states \"3\""},
         {R"({"expect": {"seconds": 8, "lives": "3"}})", true, "log: Script: no button 'Nowhere/button'"},
+        {R"({"expect": {"seconds": 8, "lives": "3"}})", true, "log: Script: no operation 'nothing' on 'Red/Red_Player'"},
         {R"({"expect": {"seconds": 8, "outcome": "incomplete"}, "faults": [{"contains": "nowhere", "why": "x"}]})", false,
          "the listed fault \"nowhere\" never came"},
         {R"({"expect": {"seconds": 8, "outcome": "incomplete"}, "faults": [{"contains": "Nowhere"}]})", false,
@@ -252,7 +254,8 @@ TEST(LevelSolutions, AScriptThatBreaksItsHeaderIsCaught) {
     EXPECT_NE(last.find("the last level should end by loading scene " + std::to_string(kLastLevel + 1)), std::string::npos) << last;
     EXPECT_NE(last.find("the last level saved \"SavedScene\" " + std::to_string(kLastLevel)), std::string::npos) << last;
     // And the same play, stated as what it is, passes.
-    write(R"({"expect": {"seconds": 8, "outcome": "loss", "lives": "2"}, "faults": [{"contains": "Nowhere", "why": "no such button"}]})");
+    write(R"({"expect": {"seconds": 8, "outcome": "loss", "lives": "2"}, "faults": [{"contains": "Nowhere", "why": "no such button"},
+              {"contains": "no operation 'nothing'", "why": "no such operation"}]})");
     const auto problems = judge(level1, play(level1, script), false);
     EXPECT_TRUE(problems.empty()) << joined(problems);
 }

@@ -297,7 +297,7 @@ struct VioletCase {
 TEST(Quads, VioletRescueTriggersFireOnceOnRedOrOrange) {
     const VioletCase cases[] = {{"VioletCheckLv13", 5.71, false}, {"VioletCheckLv14", 0, false}, {"VioletCheckLv15", 5.41, true}};
     for (const auto& c : cases) {
-        json comp = {{"type", c.type}, {"grey", "Grey"}, {"effect", "tests/scenes/loss-effect.json"}, {"peffect", "PEffect"},
+        json comp = {{"type", c.type}, {"grey", "Grey"}, {"effect", "templates/effects/loss.json"}, {"peffect", "PEffect"},
                      {"Door", "Door"}, {"swapbutton", "UI/swap"}, {"D", "D"}};
         if (std::string(c.type) != "VioletCheckLv14") {
             comp["c1"] = "CamPlay";

@@ -53,21 +53,39 @@ TEST(BadInput, SceneFilesAndTemplates) {
     d.write("list.json", R"([1, 2])");
     d.write("broken.json", "{\n  \"name\": \"T\",\n  \"children\": [\n}");
     d.write("kid.json", R"({"name": "T", "children": [{"name": "Kid"}]})");
-    // Templates are found by absolute path here; the two that name each other, in place.
+    // Expansion without bound: each template uses the one before twice; a shared file lists itself.
+    d.write("double0.json", R"({"name": "D"})");
+    for (int i = 1; i <= 30; ++i)
+        d.write("double" + std::to_string(i) + ".json", R"({"name": "D", "children": [{"template": "double)" + std::to_string(i - 1) +
+                                                         R"(.json"}, {"template": "double)" + std::to_string(i - 1) + R"(.json"}]})");
+    for (int i = 0; i < 40; ++i)
+        d.write("chain" + std::to_string(i) + ".json", R"({"name": "C", "template": "chain)" + std::to_string(i + 1) + R"(.json"})");
+    d.write("chain40.json", R"({"name": "C"})");
+    for (int i = 0; i < 40; ++i)
+        d.write("base" + std::to_string(i) + ".json", R"({"extends": "base)" + std::to_string(i + 1) + R"(.json", "objects": []})");
+    d.write("base40.json", R"({"objects": []})");
+    d.write("self-shared.json", R"(["self-shared.json"])");
+    // What is not a file of the game: a pipe, a link out of the folder, a file too large.
+    ::mkfifo((d.path / "pipe.json").c_str(), 0600);
+    fs::create_symlink("/etc/hostname", d.path / "outside.json");
+    d.write("huge.json", "{\"name\": \"H\", \"comment\": \"" + std::string(rt::kMaxFileBytes, 'x') + "\"}");
+    const std::string deepBrackets = std::string(100000, '[') + std::string(100000, ']');
+    // Children within children: deeper than objects may nest, not deeper than brackets may.
+    std::string deepChildren;
+    for (int i = 0; i < 30; ++i) deepChildren += R"({"name": "A", "children": [)";
+    for (int i = 0; i < 30; ++i) deepChildren += "]}";
+    deepChildren = R"({"objects": [)" + deepChildren + "]}";
+    std::string manyObjects = R"({"objects": [)";
+    for (size_t i = 0; i <= rt::kMaxObjects; ++i) manyObjects += std::string(i ? "," : "") + R"({"name": "O"})";
+    manyObjects += "]}";
+    // A scene opened by its file finds templates beside it by their names.
     auto expand = [&](std::string s) {
-        for (auto [key, file] : {std::pair{"LOOP_A", "loop-a.json"}, {"LOOP_B", "loop-b.json"}, {"LIST", "list.json"},
-                                 {"BROKEN", "broken.json"}, {"KID", "kid.json"}}) {
-            for (size_t at; (at = s.find(key)) != std::string::npos;) s.replace(at, std::string(key).size(), (d.path / file).string());
+        for (auto [key, file] : {std::pair{"LOOP_A", "loop-a.json"}, {"LIST", "list.json"}, {"BROKEN", "broken.json"},
+                                 {"KID", "kid.json"}}) {
+            for (size_t at; (at = s.find(key)) != std::string::npos;) s.replace(at, std::string(key).size(), file);
         }
         return s;
     };
-    for (const char* f : {"loop-a.json", "loop-b.json"}) {
-        std::ifstream in(d.path / f);
-        std::string text((std::istreambuf_iterator<char>(in)), {});
-        for (auto [from, to] : {std::pair{"\"loop-a.json\"", "\"LOOP_A\""}, {"\"loop-b.json\"", "\"LOOP_B\""}})
-            if (auto at = text.find(from); at != std::string::npos) text.replace(at, std::string(from).size(), to);
-        d.write(f, expand(text));
-    }
     const Bad cases[] = {
         {"empty file", "", "bad.json:1:1: malformed JSON"},
         {"malformed, line 3", "{\"objects\": [\n  {\"name\": \"A\"},\n  {\"name\" \"B\"}\n]}", "bad.json:3:"},
@@ -95,6 +113,45 @@ TEST(BadInput, SceneFilesAndTemplates) {
         {"override of no child", R"({"objects": [{"template": "KID", "overrides": {"Nobody": {"shown": false}}}]})", "the template has no such child"},
         {"overrides not an object", R"({"objects": [{"template": "KID", "overrides": []}]})", "\"overrides\" must map child paths to objects"},
         {"shared fields file missing", R"({"objects": [], "shared": "none/shared.json"})", "shared fields"},
+        // Values Box2D cannot take.
+        {"a position past the world", R"({"objects": [{"name": "A", "position": [1e39, 0], "body": {}, "box": {}}]})",
+         "object 'A': \"position\" must be [x, y], within 1000000"},
+        {"a rotation past the world", R"({"objects": [{"name": "A", "rotation": 1e39}]})", "\"rotation\" must be a number of degrees within"},
+        {"angles past the world", R"({"objects": [{"name": "A", "angles": [0, 0, 1e39]}]})", "\"angles\" must be [x, y, z]"},
+        {"a scale past the world", R"({"objects": [{"name": "A", "scale": [1e39, 1]}]})", "\"scale\" must be [x, y], within"},
+        {"a size past a float", R"({"objects": [{"name": "A", "box": {"size": [1e39, 1]}}]})", "BoxCollider.size: number out of range"},
+        {"a box too small", R"({"objects": [{"name": "A", "box": {"size": [0, 1]}}]})", "BoxCollider.size: out of range (0.001 to 1000000)"},
+        {"a huge radius", R"({"objects": [{"name": "A", "circle": {"radius": 1e30}}]})", "CircleCollider.radius: out of range"},
+        {"an offset past the world", R"({"objects": [{"name": "A", "circle": {"offset": [0, 1e9]}}]})", "CircleCollider.offset: out of range"},
+        {"negative damping", R"({"objects": [{"name": "A", "body": {"linearDamping": -1}}]})", "Body.linearDamping: out of range (0 to 1000)"},
+        {"negative friction", R"({"objects": [{"name": "A", "box": {"friction": -1}}]})", "BoxCollider.friction: out of range"},
+        {"negative bounciness", R"({"objects": [{"name": "A", "circle": {"bounciness": -0.5}}]})", "CircleCollider.bounciness: out of range"},
+        {"a huge gravity scale", R"({"objects": [{"name": "A", "body": {"gravityScale": 1e30}}]})", "Body.gravityScale: out of range"},
+        {"a velocity past the world", R"({"objects": [{"name": "A", "body": {"velocity": [1e20, 0]}}]})", "Body.velocity: out of range"},
+        {"a component's number past a float", R"({"objects": [{"name": "A", "components": [{"type": "Gyro", "speed": 1e39}]}]})",
+         "Gyro.speed: number out of range"},
+        // Nesting and expansion.
+        {"brackets 100k deep", deepBrackets.c_str(), "bad.json:1:65: nested more than 64 deep"},
+        {"children past the object depth", deepChildren.c_str(), "nested more than"},
+        {"templates 40 deep", R"({"objects": [{"template": "chain0.json"}]})", "templates nested more than 16 deep"},
+        {"base levels 40 deep", R"({"extends": "base0.json", "objects": []})", "base levels nested more than 16 deep"},
+        {"a template used twice by the next, 30 deep", R"({"objects": [{"template": "double30.json"}]})",
+         "templates nested more than 16 deep"},
+        {"a template used twice by the next, 14 deep", R"({"objects": [{"template": "double14.json"}]})",
+         "more than 10000 objects once its templates are expanded"},
+        {"more objects than a scene holds", manyObjects.c_str(), "more than 10000 objects"},
+        {"a shared file that lists itself", R"({"objects": [], "shared": "self-shared.json"})",
+         "shared fields: cycle: self-shared.json -> self-shared.json"},
+        // Files outside the game.
+        {"a template by an absolute path", R"({"objects": [{"template": "/etc/hostname"}]})", "/etc/hostname: not a file of the game"},
+        {"a template climbing out", R"({"objects": [{"template": "../../../../etc/passwd"}]})", "not a file of the game"},
+        {"shared fields climbing out", R"({"objects": [], "shared": "../x.json"})", "../x.json: not a file of the game"},
+        {"an effect by an absolute path", R"({"objects": [{"name": "A", "components": [{"type": "collectibles", "effect": "/dev/zero"}]}]})",
+         "/dev/zero: not a file of the game"},
+        {"a base level by an absolute path", R"({"extends": "/etc/hostname", "objects": []})", "/etc/hostname: not a file of the game"},
+        {"a link that leads out", R"({"objects": [{"template": "outside.json"}]})", "outside.json: not a file of the game (it leads outside"},
+        {"a pipe", R"({"objects": [{"template": "pipe.json"}]})", "pipe.json: cannot be read (not a regular file)"},
+        {"a file too large", R"({"objects": [{"template": "huge.json"}]})", "huge.json: cannot be read (larger than 8 MB)"},
     };
     for (const Bad& c : cases) {
         SCOPED_TRACE(c.what);
@@ -105,6 +162,15 @@ TEST(BadInput, SceneFilesAndTemplates) {
         const std::string log = joined(engine.log().all());
         EXPECT_NE(log.find(c.error), std::string::npos) << log;
         EXPECT_NE(log.find("was not loaded"), std::string::npos) << log;
+        // The command line says so and exits: no signal, no hang.
+        for (const char* command : {" check ", " sim "}) {
+            int code = 0;
+            const std::string out = test::runCommand("timeout 60 " QUADS_APP + std::string(command) + file + " --frames 1 2>&1 >/dev/null", code);
+            EXPECT_EQ(code, 1) << command << out;
+            if (std::string(command) == " sim ") {
+                EXPECT_NE(out.find(c.error), std::string::npos) << out;
+            }
+        }
     }
 }
 
@@ -162,6 +228,14 @@ TEST(BadInput, ProjectSettings) {
         {"resolution not positive", R"({"referenceResolution": [0, 1080]})", "\"referenceResolution\" must be positive"},
         {"link not a web address", R"({"links": {"store": "file:///etc/passwd"}})", "link \"store\" is not an http or https address"},
         {"link with a space", R"({"links": {"store": "https://a.example.org/x y"}})", "link \"store\" is not an http or https address"},
+        {"gravity past the bound", R"({"gravity": [0, -1e39]})", "\"gravity\" must be [x, y], each from -1000 to 1000"},
+        {"iterations without end", R"({"velocityIterations": 2e9})", "\"velocityIterations\" must be a whole number from 1 to 100"},
+        {"no iterations", R"({"positionIterations": 0})", "\"positionIterations\" must be a whole number from 1 to 100"},
+        {"a huge resolution", R"({"referenceResolution": [1e30, 1080]})", "\"referenceResolution\" must be positive, at most 16384"},
+        {"a plan file climbing out", R"({"scenes": {"0": "../../etc/passwd"}})", "scene 0: '../../etc/passwd' is not a file inside levels/"},
+        {"a plan file by an absolute path", R"({"scenes": {"0": "/tmp/splash.json"}})", "is not a file inside levels/"},
+        {"a carried object from outside", R"({"carried": [{"template": "/etc/passwd", "after": 1}]})", "is not a file inside levels/"},
+        {"a carried object without its scene", R"({"carried": [{"template": "music.json"}]})", "each carried object is"},
     };
     for (const Bad& c : cases) {
         SCOPED_TRACE(c.what);
@@ -248,6 +322,7 @@ TEST(BadInput, PreferencesThatAreNoFileAreLeftAlone) {
 }
 
 TEST(BadInput, TimelineScripts) {
+    const std::string deepArg = R"([{"at": 0, "call": "A/B.c", "arg": )" + std::string(100000, '[') + std::string(100000, ']') + "}]";
     const Bad cases[] = {
         {"malformed, line 2", "[\n  {\"at\": 0 \"key\": \"Space\"}\n]", "script.json:2:"},
         {"not a list", R"({"at": 0})", "script.json: a timeline script is a list of events"},
@@ -263,6 +338,9 @@ TEST(BadInput, TimelineScripts) {
         {"empty target", R"([{"at": 0, "click": ""}])", "\"click\" takes a name or a path"},
         {"call without an operation", R"([{"at": 0, "call": "Red/Red_Player"}])", "\"call\" takes \"Object/Path/Component.operation\""},
         {"negative pointer", R"([{"at": 0, "down": "B", "pointer": -2}])", "\"pointer\" must be a whole number"},
+        {"a pointer past int", R"([{"at": 0, "down": "B", "pointer": 4294967296}])", "\"pointer\" must be a whole number from 0 to 2147483647"},
+        {"a move past the world", R"([{"at": 0, "move": "Red", "to": [1e39, 0]}])", "\"move\" needs \"to\": a position [x, y] within 1000000"},
+        {"an arg 100k deep", deepArg.c_str(), "script.json:1:"},
         {"sensor not numbers", R"([{"at": 0, "sensor": ["a", 0, 0, 1]}])", "\"sensor\" takes a quaternion"},
         {"tap at a bad point", R"([{"at": 0, "tap": ["x", 1]}])", "\"tap\" takes true or a point"},
         {"move with no position", R"([{"at": 0, "move": "Red"}])", "\"move\" needs \"to\": a position [x, y]"},
@@ -286,7 +364,6 @@ TEST(BadInput, TimelineScripts) {
     }
 }
 
-// The command line of `quads sim`: a clear message and exit code 2 for each bad option.
 TEST(BadInput, TextThatIsNoUtf8IsDumpedNotThrown) {
     test::Game g("test.json");
     g.engine.log().write("a broken file quoted: caf\xe9");
@@ -295,6 +372,7 @@ TEST(BadInput, TextThatIsNoUtf8IsDumpedNotThrown) {
     EXPECT_NE(line.find("caf\xEF\xBF\xBD"), std::string::npos) << "the bad byte dumps as U+FFFD";
 }
 
+// The command line of `quads sim` (and `shot`'s time): a clear message and exit code 2 for each bad option.
 TEST(BadInput, SimCommandLine) {
     Dir d;
     const std::string script = d.write("script.json", R"([{"at": 0, "key": "Nope"}])");
@@ -316,12 +394,40 @@ TEST(BadInput, SimCommandLine) {
         {"test.json --script " + d.path.string() + "/none.json", "none.json: cannot be read"},
         {"test.json --script " + script, "event 1: unknown key \"Nope\""},
         {"99", "scene 99 is not in the scene plan"},
+        {"shot 4 --at 1e12 --out x.png", "--at needs a number from 0 to 86400"},
+        {"shot 4 --at inf --out x.png", "--at needs a number from 0 to 86400"},
     };
     for (auto& [args, error] : cases) {
         SCOPED_TRACE(args);
         int code = 0;
-        const std::string out = test::runCommand("timeout 60 " QUADS_APP " sim " + args + " 2>&1 >/dev/null", code);
+        const bool shot = args.rfind("shot ", 0) == 0;
+        const std::string out = test::runCommand("timeout 60 " QUADS_APP + std::string(shot ? " " : " sim ") + args + " 2>&1 >/dev/null", code);
         EXPECT_EQ(code, 2) << out;
         EXPECT_NE(out.find(error), std::string::npos) << out;
     }
+}
+
+// A folder holding scene files or templates of the game's names is not the game: the plan and
+// the templates come from the data folder beside the executable, wherever the run starts.
+TEST(BadInput, TheCurrentFolderCannotReplaceTheGame) {
+    Dir d;
+    fs::create_directories(d.path / "templates");
+    d.write("splash.json", R"({"objects": [{"name": "Impostor"}]})");
+    d.write("templates/collectible.json", R"({"name": "Impostor"})");
+    for (const char* scene : {"0", "4"}) {
+        SCOPED_TRACE(scene);
+        int code = 0;
+        const std::string out =
+            test::runCommand("cd " + d.path.string() + " && timeout 60 " QUADS_APP " sim " + scene + " --frames 1 2>&1", code);
+        EXPECT_EQ(code, 0) << out;
+        EXPECT_EQ(out.find("Impostor"), std::string::npos) << out.substr(0, 300);
+    }
+    // Only when asked: a designer's copy of the data.
+    fs::create_directories(d.path / "copy/levels");
+    d.write("copy/levels/project.json", R"({"scenes": {"0": "splash.json"}})");
+    d.write("copy/levels/splash.json", R"({"objects": [{"name": "Designer"}]})");
+    int code = 0;
+    const std::string out = test::runCommand("timeout 60 " QUADS_APP " sim 0 --frames 1 --data " + (d.path / "copy").string() + " 2>&1", code);
+    EXPECT_EQ(code, 0) << out;
+    EXPECT_NE(out.find("Designer"), std::string::npos) << out.substr(0, 300);
 }

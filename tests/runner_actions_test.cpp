@@ -70,6 +70,7 @@ TEST(RunnerActions, WhatCannotBeSetIsALogLineAndChangesNothing) {
         {R"({"at": 0.1, "move": "Nobody", "to": [1, 1]})", "Script: no object 'Nobody'"},
         {R"({"at": 0.1, "set": "Box/Gyro.speed", "to": 1})", "Script: no component 'Gyro' on 'Box'"},
         {R"({"at": 0.1, "set": "Tilt/Gyro.spede", "to": 1})", "Script: cannot set Gyro.spede of 'Tilt': no such field"},
+        {R"({"at": 0.1, "call": "Tilt/Gyro.Spin"})", "Script: no operation 'Spin' on 'Tilt/Gyro'"},
         {R"({"at": 0.1, "set": "Tilt/Gyro.speed", "to": "fast"})", "Script: cannot set Gyro.speed of 'Tilt': "},
         {R"({"at": 0.1, "set": "Tilt/Gyro.e1", "to": "Nowhere"})", "Script: cannot set Gyro.e1 of 'Tilt': no object 'Nowhere'"},
         {R"({"at": 0.1, "set": "Box/Body.velocity", "to": 3})", "Script: cannot set Body.velocity of 'Box': takes [x, y]"},

@@ -11,10 +11,10 @@ struct BadScene {
 };
 
 TEST(SceneFiles, EachKindOfBadSceneGetsItsClearError) {
-    const std::string cycle = test::tempDir() + "cycle-a.json";
-    test::writeFile("cycle-a.json", R"({"name": "A", "template": ")" + test::tempDir() + R"(cycle-b.json"})");
-    test::writeFile("cycle-b.json", R"({"name": "B", "children": [{"template": ")" + cycle + R"("}]})");
-    const std::string cycleScene = R"({"objects": [{"template": ")" + cycle + R"("}]})";
+    // Templates beside the scene file, found by their names there.
+    test::writeFile("cycle-a.json", R"({"name": "A", "template": "cycle-b.json"})");
+    test::writeFile("cycle-b.json", R"({"name": "B", "children": [{"template": "cycle-a.json"}]})");
+    const std::string cycleScene = R"({"objects": [{"template": "cycle-a.json"}]})";
     const BadScene cases[] = {
         {"malformed JSON", "{\"objects\": [\n  {\"name\": \"A\",,}\n]}", ":2:16: malformed JSON"},
         {"a list that is no block of shared fields", R"([1, 2])", "shared entry 1: needs \"fields\""},
@@ -52,7 +52,7 @@ TEST(SceneFiles, EachKindOfBadSceneGetsItsClearError) {
 TEST(SceneFiles, TemplatesTakeOverridesAndSharedFieldsFillWhatIsUnset) {
     test::writeFile("lamp.json", R"({"name": "Lamp", "sprite": {"color": "#ff0000"},
       "children": [{"name": "Bulb", "sprite": {"size": [1, 1]}}]})");
-    const std::string lamp = test::tempDir() + "lamp.json";
+    const std::string lamp = "lamp.json";
     const std::string text = R"({
       "shared": [{"types": ["VirtualCamera"], "fields": {"follow": "Target", "priority": 7}}],
       "objects": [
