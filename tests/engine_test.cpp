@@ -412,13 +412,14 @@ RT_REGISTER(Breeder);
 TEST(EngineSpawn, PastTheScenesBudgetASpawnIsOneFaultAndNothingMore) {
     test::writeFile("young.json", R"({"name": "Young", "sprite": {}})");
     test::Game g(test::writeFile("breeder.json",
-                                 R"({"objects": [{"name": "Nest", "components": [{"type": "Breeder", "young": ")" +
-                                     test::tempDir() + R"(young.json"}]}]})"));
+                                 R"({"objects": [{"name": "Nest", "components": [{"type": "Breeder", "young": "young.json"}]}]})"));
     g.seconds(1);  // 50 steps: far past the budget
     EXPECT_LE(g.engine.scene()->objects().size(), rt::Scene::kMaxSpawnedObjects);
     size_t faults = 0;
     for (auto& l : g.engine.log().all()) faults += l.find("is not spawned") != std::string::npos;
     EXPECT_EQ(faults, 1u) << "logged once";
+}
+
 // A body may start moving: a shuttle, a drifting crate, a Tri already on patrol. A static one
 // keeps its velocity for when it moves, as one written while it is static does.
 TEST(EngineBodies, ABodyStartsWithTheVelocityItsSceneGivesIt) {
