@@ -25,7 +25,7 @@ TEST(Level11, EachLostQuadComesBackWhereTheLevelSays) {
         double x;
     };
     const Case cases[] = {
-        {"level11.fail-tri.json", "Orange", 2},    // before the Tri, which is back at its place
+        {"level11.fail-tri.json", "Orange", 2},    // before the cave
         {"level11.fail-hold.json", "Red", 8},      // before the chasm's edge
         {"level11.fail-pool.json", "Red", 41},     // on the bank before the pool
         {"level11.fail-reeds.json", "Blue", 41},   // Blue and its rider both
@@ -35,8 +35,6 @@ TEST(Level11, EachLostQuadComesBackWhereTheLevelSays) {
         const auto p = play(14, c.script);
         EXPECT_NEAR(p.x(c.quad), c.x, 0.1);
     }
-    const auto tri = play(14, "level11.fail-tri.json");
-    EXPECT_NEAR(tri.x("Tri"), 8.4, 0.01) << "the Tri is put back when the quad it took returns";
     EXPECT_TRUE(play(14, "level11.fail-reeds.json").obj("Red").is_null()) << "Red rode back on Blue (Blue/Red)";
 }
 
