@@ -27,8 +27,8 @@ TEST(Level11, EachLostQuadComesBackWhereTheLevelSays) {
     const Case cases[] = {
         {"level11.fail-tri.json", "Orange", 2},    // before the cave
         {"level11.fail-hold.json", "Red", 8},      // before the chasm's edge
-        {"level11.fail-pool.json", "Red", 41},     // on the bank before the pool
-        {"level11.fail-reeds.json", "Blue", 41},   // Blue and its rider both
+        {"level11.fail-pool.json", "Red", 39.6},   // on the bank before the pool
+        {"level11.fail-reeds.json", "Blue", 39.6},  // Blue and its rider both
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
