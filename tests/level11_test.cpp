@@ -38,4 +38,24 @@ TEST(Level11, EachLostQuadComesBackWhereTheLevelSays) {
     EXPECT_TRUE(play(14, "level11.fail-reeds.json").obj("Red").is_null()) << "Red rode back on Blue (Blue/Red)";
 }
 
+TEST(Level11, EachLimitHoldsItsQuadWhereTheLevelSays) {
+    struct Case {
+        const char* script;
+        const char* quad;
+        double below;  // the quad ends left of this x
+    };
+    const Case cases[] = {
+        {"level11.fail-bridge.json", "Blue", 19},  // against the bridge under its roof
+        {"level11.fail-gate.json", "Red", 37},     // before the gate Orange cannot lift
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        EXPECT_LT(play(14, c.script).x(c.quad), c.below);
+    }
+    const auto pool = play(14, "level11.fail-blue-pool.json");
+    const auto blue = pool.obj("Blue")["pos"];
+    EXPECT_GT(blue[0].get<double>(), 42) << "Blue is still in the pool";
+    EXPECT_LT(blue[1].get<double>(), 0) << "afloat below the banks";
+}
+
 }  // namespace
