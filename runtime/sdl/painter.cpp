@@ -130,7 +130,7 @@ void Painter::ellipse(const Frame& f, Color col, int segments) {
     poly(pts, col);
 }
 
-void Painter::roundBox(const Frame& f, float radius, Color col) {
+void Painter::roundBox(const Frame& f, float radius, Color col, float from) {
     // (the frame's axes may be flipped; lengths are what count)
     // Corners are quarter circles on screen: the radius is a share of the shorter side.
     const float lx = std::max(f.ax.length(), 1e-3f), ly = std::max(f.ay.length(), 1e-3f);
@@ -139,7 +139,7 @@ void Painter::roundBox(const Frame& f, float radius, Color col) {
         if (col.a <= 0) return;
         if (SDL_Texture* corners = disc(2 * static_cast<int>(std::lround(px)), 2 * static_cast<int>(std::lround(px)), toSdl(col))) {
             flush();
-            uprightRoundBox(f.origin, lx, ly, static_cast<int>(std::lround(px)), corners, col);
+            uprightRoundBox(f.origin, lx, ly, static_cast<int>(std::lround(px)), corners, col, static_cast<int>(std::floor(std::max(from, -1e6f))));
             return;
         }
     }
@@ -155,21 +155,35 @@ void Painter::roundBox(const Frame& f, float radius, Color col) {
 }
 
 // An upright rounded box as the software renderer draws it fast: three fills that do not overlap
-// (so a see-through colour blends once everywhere) and the four quarters of a smooth disc.
-void Painter::uprightRoundBox(Vec2 centre, float w, float h, int radius, SDL_Texture* corners, Color col) {
+// (so a see-through colour blends once everywhere) and the four quarters of a smooth disc; only
+// the rows from `from` down.
+void Painter::uprightRoundBox(Vec2 centre, float w, float h, int radius, SDL_Texture* corners, Color col, int from) {
     const int x0 = static_cast<int>(std::lround(centre.x - w * 0.5f)), x1 = static_cast<int>(std::lround(centre.x + w * 0.5f));
     const int y0 = static_cast<int>(std::lround(centre.y - h * 0.5f)), y1 = static_cast<int>(std::lround(centre.y + h * 0.5f));
     const int r = std::min({radius, (x1 - x0) / 2, (y1 - y0) / 2});
+    // A rectangle cut to the rows from `from`: its top moves down, and a source picture's with it.
+    auto below = [from](SDL_Rect& to, SDL_Rect* src) {
+        const int cut = std::max(0, from - to.y);
+        to.y += cut;
+        to.h -= cut;
+        if (src) {
+            src->y += cut;
+            src->h -= cut;
+        }
+        return to.h > 0 && to.w > 0;
+    };
     const SDL_Color c = toSdl(col);
     SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, c.a);
     SDL_SetRenderDrawBlendMode(r_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    const SDL_Rect fills[3] = {{x0 + r, y0, x1 - x0 - 2 * r, y1 - y0}, {x0, y0 + r, r, y1 - y0 - 2 * r}, {x1 - r, y0 + r, r, y1 - y0 - 2 * r}};
-    SDL_RenderFillRects(r_, fills, 3);
+    SDL_Rect fills[3] = {{x0 + r, y0, x1 - x0 - 2 * r, y1 - y0}, {x0, y0 + r, r, y1 - y0 - 2 * r}, {x1 - r, y0 + r, r, y1 - y0 - 2 * r}};
+    for (SDL_Rect& f : fills)
+        if (below(f, nullptr)) SDL_RenderFillRect(r_, &f);
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
     const int size = radius;  // the disc is 2 radius across; a box too small for it takes a smaller share
-    const SDL_Rect from[4] = {{0, 0, r, r}, {2 * size - r, 0, r, r}, {0, 2 * size - r, r, r}, {2 * size - r, 2 * size - r, r, r}};
-    const SDL_Rect to[4] = {{x0, y0, r, r}, {x1 - r, y0, r, r}, {x0, y1 - r, r, r}, {x1 - r, y1 - r, r, r}};
-    for (int i = 0; i < 4; ++i) SDL_RenderCopy(r_, corners, &from[i], &to[i]);
+    SDL_Rect from4[4] = {{0, 0, r, r}, {2 * size - r, 0, r, r}, {0, 2 * size - r, r, r}, {2 * size - r, 2 * size - r, r, r}};
+    SDL_Rect to4[4] = {{x0, y0, r, r}, {x1 - r, y0, r, r}, {x0, y1 - r, r, r}, {x1 - r, y1 - r, r, r}};
+    for (int i = 0; i < 4; ++i)
+        if (below(to4[i], &from4[i])) SDL_RenderCopy(r_, corners, &from4[i], &to4[i]);
 }
 
 void Painter::texture(SDL_Texture* t, const Frame& f, Color tint) {

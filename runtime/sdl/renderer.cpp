@@ -1001,7 +1001,9 @@ void SceneRenderer::ui(Engine& e) {
                     p_.ellipse(bf, c, 40);
                 } else {
                     const float r = std::min(0.5f, 30 / std::max(std::min(rect.size.x, rect.size.y), 1.0f));
-                    p_.roundBox(bf.sub({0, -0.02f}, {1, 1}), r, rim);
+                    // The rim shows only below a solid button's lower corners.
+                    const float h = std::fabs(bf.ay.y), corner = std::min(0.5f, r) * std::min(std::fabs(bf.ax.x), h);
+                    p_.roundBox(bf.sub({0, -0.02f}, {1, 1}), r, rim, c.a >= 1 ? bf.origin.y + h * 0.5f - corner - 2 : -1e9f);
                     p_.roundBox(bf, r, c);
                 }
                 // Icons in solid white (dark on light buttons) so they read over any world.
