@@ -197,8 +197,20 @@ void Painter::texture(SDL_Texture* t, const Frame& f, Color tint) {
 }
 
 void Painter::flush() {
-    if (!indices_.empty())
-        SDL_RenderGeometry(r_, nullptr, verts_.data(), static_cast<int>(verts_.size()), indices_.data(), static_cast<int>(indices_.size()));
+    // The software renderer blends a triangle through a picture of its own; an opaque one it
+    // fills straight, to the same pixels. So runs of opaque triangles go out unblended, in order.
+    auto opaque = [&](size_t t) {
+        return verts_[indices_[t]].color.a == 255 && verts_[indices_[t + 1]].color.a == 255 && verts_[indices_[t + 2]].color.a == 255;
+    };
+    for (size_t from = 0; from < indices_.size();) {
+        const bool solid = opaque(from);
+        size_t to = from + 3;
+        while (to < indices_.size() && opaque(to) == solid) to += 3;
+        SDL_SetRenderDrawBlendMode(r_, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_RenderGeometry(r_, nullptr, verts_.data(), static_cast<int>(verts_.size()), indices_.data() + from, static_cast<int>(to - from));
+        from = to;
+    }
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
     verts_.clear();
     indices_.clear();
 }
