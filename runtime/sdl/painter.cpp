@@ -58,6 +58,11 @@ void Painter::screenRect(float x, float y, float w, float h, Color top, Color bo
     quad({x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}, top, top, bottom, bottom);
 }
 
+Painter::Painter(SDL_Renderer* r) : r_(r) {
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
 Painter::~Painter() {
     for (auto& [_, t] : discs_)
         if (t) SDL_DestroyTexture(t);
@@ -198,9 +203,10 @@ void Painter::texture(SDL_Texture* t, const Frame& f, Color tint) {
 
 void Painter::flush() {
     // The software renderer blends a triangle through a picture of its own; an opaque one it
-    // fills straight, to the same pixels. So runs of opaque triangles go out unblended, in order.
+    // fills straight, to the same pixels. So there runs of opaque triangles go out unblended, in
+    // order; a GPU takes the whole batch in one call.
     auto opaque = [&](size_t t) {
-        return verts_[indices_[t]].color.a == 255 && verts_[indices_[t + 1]].color.a == 255 && verts_[indices_[t + 2]].color.a == 255;
+        return software_ && verts_[indices_[t]].color.a == 255 && verts_[indices_[t + 1]].color.a == 255 && verts_[indices_[t + 2]].color.a == 255;
     };
     for (size_t from = 0; from < indices_.size();) {
         const bool solid = opaque(from);

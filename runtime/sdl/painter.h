@@ -23,7 +23,7 @@ struct Frame {
 
 class Painter {
 public:
-    explicit Painter(SDL_Renderer* r) : r_(r) {}
+    explicit Painter(SDL_Renderer* r);
     ~Painter();
     Painter(const Painter&) = delete;
     Painter& operator=(const Painter&) = delete;
@@ -54,6 +54,7 @@ private:
     void uprightRoundBox(Vec2 centre, float w, float h, int radius, SDL_Texture* corners, Color col, int from);
     SDL_Texture* disc(int w, int h, SDL_Color c);
     SDL_Renderer* r_;
+    bool software_ = false;  // SDL's own software renderer, which blends triangles slowly
     std::map<std::pair<uint64_t, Uint32>, SDL_Texture*> discs_;  // smooth discs by size and colour, copied 1:1
     std::vector<SDL_Vertex> verts_;
     std::vector<int> indices_;
