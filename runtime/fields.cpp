@@ -174,8 +174,9 @@ const TypeInfo* Registry::find(const std::string& name) const {
     auto p = pending_.find(name);
     if (p == pending_.end()) return nullptr;
     const Describe describe = p->second;
+    const std::string key = name;  // `name` may be the pending entry's own, erased next
     pending_.erase(p);
-    return &(types_[name] = describe());
+    return &(types_[key] = describe());
 }
 
 const std::map<std::string, TypeInfo>& Registry::all() const {
