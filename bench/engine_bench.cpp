@@ -126,7 +126,7 @@ double nsPerCall(F&& f, int calls) {
 struct Figure {
     int bodies;
     bool awake;
-    double engineNs, bareNs;
+    double engineNs, bareNs, ratio;
 };
 std::vector<Figure> g_figures;
 
@@ -147,10 +147,22 @@ void BM_StepRatio(benchmark::State& state) {
     if (!awake && (awakeBodies(ew) || awakeBodies(bare.world))) state.SkipWithError("the bodies did not fall asleep");
     const int block = std::max(4, 40000 / n);
     double e = 0, b = 0;
+    // Each iteration's own ratio, its two blocks taken in turn first; the median of them is the
+    // figure, so a moment when the shared machine is busy under one block does not make it.
+    std::vector<double> ratios;
+    bool engineFirst = true;
     for (auto _ : state) {
-        e += nsPerCall([&] { engine.frame(0.02); }, block);
-        b += nsPerCall([&] { bare.step(); }, block);
+        double ei = 0, bi = 0;
+        if (engineFirst) ei = nsPerCall([&] { engine.frame(0.02); }, block);
+        bi = nsPerCall([&] { bare.step(); }, block);
+        if (!engineFirst) ei = nsPerCall([&] { engine.frame(0.02); }, block);
+        engineFirst = !engineFirst;
+        e += ei;
+        b += bi;
+        ratios.push_back(ei / bi);
     }
+    std::sort(ratios.begin(), ratios.end());
+    const double median = ratios.empty() ? 0 : ratios.size() % 2 ? ratios[ratios.size() / 2] : (ratios[ratios.size() / 2 - 1] + ratios[ratios.size() / 2]) / 2;
     // The same world: every body where its twin is.
     int apart = 0;
     b2Body* twin = nullptr;
@@ -164,10 +176,10 @@ void BM_StepRatio(benchmark::State& state) {
     }
     state.counters["bodies_apart"] = apart;
     const double it = static_cast<double>(state.iterations());
-    g_figures.push_back({n, awake, e / it, b / it});
+    g_figures.push_back({n, awake, e / it, b / it, median});
     state.counters["engine_us"] = e / it / 1000;
     state.counters["bare_us"] = b / it / 1000;
-    state.counters["ratio"] = e / b;
+    state.counters["ratio"] = median;
 }
 
 void BM_TestScene60s(benchmark::State& state) {
@@ -218,7 +230,7 @@ void BM_RunnerStartToFirstDump(benchmark::State& state) {
 BENCHMARK(BM_StepRatio)
     ->ArgNames({"bodies", "awake"})
     ->ArgsProduct({{50, 200, 800, 3200}, {1, 0}})
-    ->Iterations(20)
+    ->Iterations(30)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TestScene60s)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RunnerStartToFirstDump)->Iterations(30)->Unit(benchmark::kMillisecond);
@@ -228,8 +240,8 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     for (const Figure& f : g_figures)
-        std::printf("engine step, %4d bodies %s: %9.1f us, bare Box2D %9.1f us, ratio %.3f\n", f.bodies, f.awake ? "awake " : "asleep",
-                    f.engineNs / 1000, f.bareNs / 1000, f.engineNs / f.bareNs);
+        std::printf("engine step, %4d bodies %s: %9.1f us, bare Box2D %9.1f us, ratio %.3f (median of the iterations)\n", f.bodies,
+                    f.awake ? "awake " : "asleep", f.engineNs / 1000, f.bareNs / 1000, f.ratio);
     if (g_startMs > 0) std::printf("runner, process start to first dump: %.1f ms (best of 30)\n", g_startMs);
     return 0;
 }

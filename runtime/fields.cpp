@@ -164,14 +164,27 @@ Registry& Registry::get() {
     return reg;
 }
 
-void Registry::add(TypeInfo info) {
-    const std::string name = info.name;
-    types_[name] = std::move(info);
+void Registry::add(const std::string& name, Describe describe) {
+    std::lock_guard lock(mutex_);
+    types_.erase(name);
+    pending_[name] = describe;
 }
 
 const TypeInfo* Registry::find(const std::string& name) const {
-    auto it = types_.find(name);
-    return it == types_.end() ? nullptr : &it->second;
+    std::lock_guard lock(mutex_);
+    if (auto it = types_.find(name); it != types_.end()) return &it->second;
+    auto p = pending_.find(name);
+    if (p == pending_.end()) return nullptr;
+    const Describe describe = p->second;
+    const std::string key = name;  // `name` may be the pending entry's own, erased next
+    pending_.erase(p);
+    return &(types_[key] = describe());
+}
+
+const std::map<std::string, TypeInfo>& Registry::all() const {
+    std::lock_guard lock(mutex_);
+    while (!pending_.empty()) find(pending_.begin()->first);
+    return types_;
 }
 
 }  // namespace rt

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -348,29 +349,39 @@ private:
     TypeInfo& info_;
 };
 
-// Every component kind by name: the engine's own and the game's.
+// Every component kind by name: the engine's own and the game's. A kind is known by its name
+// from the start and described (fields, schema, defaults) when first asked for, so a command
+// starts without building every kind's schema.
 class Registry {
 public:
+    using Describe = TypeInfo (*)();
     static Registry& get();
-    void add(TypeInfo info);
+    void add(const std::string& name, Describe describe);
     const TypeInfo* find(const std::string& name) const;
-    const std::map<std::string, TypeInfo>& all() const { return types_; }
+    const std::map<std::string, TypeInfo>& all() const;
 
 private:
-    std::map<std::string, TypeInfo> types_;
+    mutable std::recursive_mutex mutex_;  // describing a kind may ask for another
+    mutable std::map<std::string, Describe> pending_;
+    mutable std::map<std::string, TypeInfo> types_;
 };
 
 void finishTypeInfo(TypeInfo& info);  // fills defaults from a fresh instance
 
 template <class C>
-bool registerComponent() {
+TypeInfo describeComponent() {
     TypeInfo info;
     info.name = C::kTypeName;
     info.create = [] { return std::unique_ptr<Component>(std::make_unique<C>()); };
     Declare<C> d(info);
     C::declare(d);
     finishTypeInfo(info);
-    Registry::get().add(std::move(info));
+    return info;
+}
+
+template <class C>
+bool registerComponent() {
+    Registry::get().add(C::kTypeName, &describeComponent<C>);
     return true;
 }
 

@@ -121,6 +121,56 @@ TEST(FrontendRender, LooksLettersAndTheBlur) {
     fs::remove_all(dir);
 }
 
+TEST(FrontendRender, SkyTextHasItsDarkRingAndASolidButtonItsRimBelowOnly) {
+    // Both are drawn from shortcuts (the ring laid into the text's picture, the rim filled only
+    // where it shows): the ring must still frame the letters, and the rim show below the button.
+    const fs::path dir = fs::temp_directory_path() / ("quads-frontend-ring-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    fs::copy_file(std::string(QUADS_SOURCE_DIR) + "/levels/project.json", dir / "project.json", fs::copy_options::overwrite_existing);
+    std::ofstream(dir / "scene.json") << R"({"objects": [
+        {"name": "Cam", "camera": {"orthoSize": 5, "useVirtualCameras": false, "background": [0.9, 0.9, 0.9, 1]}},
+        {"name": "UI", "canvas": {}, "children": [
+          {"name": "T", "position": [0, 300], "text": {"size": [800, 300], "text": "I", "fontSize": 240, "color": [1, 1, 1, 1]}},
+          {"name": "B", "position": [0, -250], "button": {"size": [600, 200], "color": [0.2, 0.6, 0.2, 1]}}]}
+    ]})";
+    rt::EngineOptions o;
+    o.levelsDir = dir.string();
+    rt::Engine engine(o);
+    ASSERT_TRUE(engine.loadFile("scene.json"));
+    engine.frame(1.0 / 60);
+    const int w = 1920, h = 1080;
+    Frame f{rt::sdl::renderOffscreen(engine, w, h)};
+    ASSERT_NE(f.s, nullptr);
+    // The same frame without the UI: what the ring and the rim are laid over.
+    engine.scene()->findByPath("UI")->hide();
+    Frame bare{rt::sdl::renderOffscreen(engine, w, h)};
+    ASSERT_NE(bare.s, nullptr);
+    auto brightness = [](const Frame& fr, int x, int y) {
+        const SDL_Color c = fr.at(x, y);
+        return c.r + c.g + c.b;
+    };
+    // Left of the letter's white stem (no shadow falls there) the ring darkens the sky.
+    const int ty = h / 2 - 300;
+    int stem = -1;
+    for (int x = w / 2 - 80; x <= w / 2 + 80 && stem < 0; ++x)
+        if (brightness(f, x, ty) >= 760) stem = x;
+    ASSERT_GE(stem, 0) << "no white letter";
+    int darkest = 0;
+    for (int x = stem - 8; x < stem; ++x) darkest = std::max(darkest, brightness(bare, x, ty) - brightness(f, x, ty));
+    EXPECT_GT(darkest, 150) << "no dark ring left of the letter";
+    // The button: green in the middle; just below its bottom edge the rim darkens what is there,
+    // just above its top edge nothing changes.
+    const int bx = w / 2, by = h / 2 + 250;
+    auto green = [&](int y) { const SDL_Color c = f.at(bx, y); return c.g > c.r + 50; };
+    ASSERT_TRUE(green(by));
+    int bottom = by, top = by;
+    while (bottom < h - 1 && green(bottom + 1)) ++bottom;
+    while (top > 0 && green(top - 1)) --top;
+    EXPECT_LT(brightness(f, bx, bottom + 2), brightness(bare, bx, bottom + 2) - 40) << "no rim below the button";
+    EXPECT_EQ(brightness(f, bx, top - 2), brightness(bare, bx, top - 2)) << "rim above the button";
+    fs::remove_all(dir);
+}
+
 TEST(FrontendRender, PlayFindsTheFirstSceneOfThePlanThatExists) {
     rt::Engine engine;
     const int first = rt::sdl::firstScene(engine);

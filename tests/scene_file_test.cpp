@@ -89,6 +89,24 @@ TEST(SceneFiles, EveryShippedFileChecksCleanAsWhatItIs) {
     }
 }
 
+TEST(SceneFiles, TheSchemaDescribesEveryKindWithItsDefaults) {
+    // Kinds are described when first asked for: here the whole list is asked for before any scene
+    // has loaded one, so every kind is described by the listing itself.
+    const rt::json schema = rt::componentSchema();
+    const rt::json& defs = schema.at("$defs");
+    const auto& kinds = rt::Registry::get().all();
+    ASSERT_GT(kinds.size(), 20u);
+    for (const auto& [name, info] : kinds) {
+        ASSERT_TRUE(defs.contains(name)) << name;
+        EXPECT_EQ(defs[name]["properties"]["type"]["const"], name);
+        EXPECT_EQ(info.name, name);
+        EXPECT_EQ(rt::Registry::get().find(name), &info) << name << " described twice";
+    }
+    EXPECT_EQ(defs["Body"]["properties"]["gravityScale"]["default"], 1);
+    EXPECT_TRUE(defs["Spikes"]["properties"].contains("enabled"));
+    EXPECT_EQ(rt::Registry::get().find("Wobbler"), nullptr);
+}
+
 TEST(SceneFiles, CheckFindsTheFaultsOfATemplateAndASharedBlockOnTheirOwn) {
     struct Case {
         const char* name;

@@ -58,6 +58,11 @@ void Painter::screenRect(float x, float y, float w, float h, Color top, Color bo
     quad({x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}, top, top, bottom, bottom);
 }
 
+Painter::Painter(SDL_Renderer* r) : r_(r) {
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
 Painter::~Painter() {
     for (auto& [_, t] : discs_)
         if (t) SDL_DestroyTexture(t);
@@ -136,7 +141,7 @@ void Painter::ellipse(const Frame& f, Color col, int segments) {
     poly(pts, col);
 }
 
-void Painter::roundBox(const Frame& f, float radius, Color col) {
+void Painter::roundBox(const Frame& f, float radius, Color col, float from) {
     // (the frame's axes may be flipped; lengths are what count)
     // Corners are quarter circles on screen: the radius is a share of the shorter side.
     const float lx = std::max(f.ax.length(), 1e-3f), ly = std::max(f.ay.length(), 1e-3f);
@@ -146,7 +151,7 @@ void Painter::roundBox(const Frame& f, float radius, Color col) {
         if (col.a <= 0) return;
         if (SDL_Texture* corners = disc(2 * static_cast<int>(std::lround(px)), 2 * static_cast<int>(std::lround(px)), toSdl(col))) {
             flush();
-            uprightRoundBox(f.origin, lx, ly, static_cast<int>(std::lround(px)), corners, col);
+            uprightRoundBox(f.origin, lx, ly, static_cast<int>(std::lround(px)), corners, col, static_cast<int>(std::floor(std::max(from, -1e6f))));
             return;
         }
     }
@@ -162,21 +167,35 @@ void Painter::roundBox(const Frame& f, float radius, Color col) {
 }
 
 // An upright rounded box as the software renderer draws it fast: three fills that do not overlap
-// (so a see-through colour blends once everywhere) and the four quarters of a smooth disc.
-void Painter::uprightRoundBox(Vec2 centre, float w, float h, int radius, SDL_Texture* corners, Color col) {
+// (so a see-through colour blends once everywhere) and the four quarters of a smooth disc; only
+// the rows from `from` down.
+void Painter::uprightRoundBox(Vec2 centre, float w, float h, int radius, SDL_Texture* corners, Color col, int from) {
     const int x0 = static_cast<int>(std::lround(centre.x - w * 0.5f)), x1 = static_cast<int>(std::lround(centre.x + w * 0.5f));
     const int y0 = static_cast<int>(std::lround(centre.y - h * 0.5f)), y1 = static_cast<int>(std::lround(centre.y + h * 0.5f));
     const int r = std::min({radius, (x1 - x0) / 2, (y1 - y0) / 2});
+    // A rectangle cut to the rows from `from`: its top moves down, and a source picture's with it.
+    auto below = [from](SDL_Rect& to, SDL_Rect* src) {
+        const int cut = std::max(0, from - to.y);
+        to.y += cut;
+        to.h -= cut;
+        if (src) {
+            src->y += cut;
+            src->h -= cut;
+        }
+        return to.h > 0 && to.w > 0;
+    };
     const SDL_Color c = toSdl(col);
     SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, c.a);
     SDL_SetRenderDrawBlendMode(r_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    const SDL_Rect fills[3] = {{x0 + r, y0, x1 - x0 - 2 * r, y1 - y0}, {x0, y0 + r, r, y1 - y0 - 2 * r}, {x1 - r, y0 + r, r, y1 - y0 - 2 * r}};
-    SDL_RenderFillRects(r_, fills, 3);
+    SDL_Rect fills[3] = {{x0 + r, y0, x1 - x0 - 2 * r, y1 - y0}, {x0, y0 + r, r, y1 - y0 - 2 * r}, {x1 - r, y0 + r, r, y1 - y0 - 2 * r}};
+    for (SDL_Rect& f : fills)
+        if (below(f, nullptr)) SDL_RenderFillRect(r_, &f);
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
     const int size = radius;  // the disc is 2 radius across; a box too small for it takes a smaller share
-    const SDL_Rect from[4] = {{0, 0, r, r}, {2 * size - r, 0, r, r}, {0, 2 * size - r, r, r}, {2 * size - r, 2 * size - r, r, r}};
-    const SDL_Rect to[4] = {{x0, y0, r, r}, {x1 - r, y0, r, r}, {x0, y1 - r, r, r}, {x1 - r, y1 - r, r, r}};
-    for (int i = 0; i < 4; ++i) SDL_RenderCopy(r_, corners, &from[i], &to[i]);
+    SDL_Rect from4[4] = {{0, 0, r, r}, {2 * size - r, 0, r, r}, {0, 2 * size - r, r, r}, {2 * size - r, 2 * size - r, r, r}};
+    SDL_Rect to4[4] = {{x0, y0, r, r}, {x1 - r, y0, r, r}, {x0, y1 - r, r, r}, {x1 - r, y1 - r, r, r}};
+    for (int i = 0; i < 4; ++i)
+        if (below(to4[i], &from4[i])) SDL_RenderCopy(r_, corners, &from4[i], &to4[i]);
 }
 
 void Painter::texture(SDL_Texture* t, const Frame& f, Color tint) {
@@ -190,8 +209,21 @@ void Painter::texture(SDL_Texture* t, const Frame& f, Color tint) {
 }
 
 void Painter::flush() {
-    if (!indices_.empty())
-        SDL_RenderGeometry(r_, nullptr, verts_.data(), static_cast<int>(verts_.size()), indices_.data(), static_cast<int>(indices_.size()));
+    // The software renderer blends a triangle through a picture of its own; an opaque one it
+    // fills straight, to the same pixels. So there runs of opaque triangles go out unblended, in
+    // order; a GPU takes the whole batch in one call.
+    auto opaque = [&](size_t t) {
+        return software_ && verts_[indices_[t]].color.a == 255 && verts_[indices_[t + 1]].color.a == 255 && verts_[indices_[t + 2]].color.a == 255;
+    };
+    for (size_t from = 0; from < indices_.size();) {
+        const bool solid = opaque(from);
+        size_t to = from + 3;
+        while (to < indices_.size() && opaque(to) == solid) to += 3;
+        SDL_SetRenderDrawBlendMode(r_, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_RenderGeometry(r_, nullptr, verts_.data(), static_cast<int>(verts_.size()), indices_.data() + from, static_cast<int>(to - from));
+        from = to;
+    }
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
     verts_.clear();
     indices_.clear();
 }

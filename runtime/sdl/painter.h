@@ -23,7 +23,7 @@ struct Frame {
 
 class Painter {
 public:
-    explicit Painter(SDL_Renderer* r) : r_(r) {}
+    explicit Painter(SDL_Renderer* r);
     ~Painter();
     Painter(const Painter&) = delete;
     Painter& operator=(const Painter&) = delete;
@@ -40,7 +40,9 @@ public:
     // Shapes in a frame's unit square.
     void box(const Frame& f, Color col);
     void ellipse(const Frame& f, Color col, int segments = 24);
-    void roundBox(const Frame& f, float radius, Color col);  // radius in the frame's units (of the shorter side)
+    // radius in the frame's units (of the shorter side); rows of the screen above `from` are
+    // covered by what comes next and may be left out
+    void roundBox(const Frame& f, float radius, Color col, float from = -1e9f);
     void triangle(const Frame& f, Color col) { tri(f.at(-0.5f, -0.5f), f.at(0.5f, -0.5f), f.at(0, 0.5f), col); }
 
     // A textured quad over a frame (flushes the batch first).
@@ -49,9 +51,10 @@ public:
 
 private:
     void vertex(Vec2 p, Color c);
-    void uprightRoundBox(Vec2 centre, float w, float h, int radius, SDL_Texture* corners, Color col);
+    void uprightRoundBox(Vec2 centre, float w, float h, int radius, SDL_Texture* corners, Color col, int from);
     SDL_Texture* disc(int w, int h, SDL_Color c);
     SDL_Renderer* r_;
+    bool software_ = false;  // SDL's own software renderer, which blends triangles slowly
     std::map<std::pair<uint64_t, Uint32>, SDL_Texture*> discs_;  // smooth discs by size and colour, copied 1:1
     std::vector<SDL_Vertex> verts_;
     std::vector<int> indices_;

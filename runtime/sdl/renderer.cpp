@@ -849,6 +849,52 @@ std::string shownText(const std::string& text) {
     return text.substr(0, end);
 }
 
+// The picture of a text as a frame shows it, made once: the glyphs over their soft shadow (black
+// at 90/255 of the glyphs' coverage, `shadow` pixels down and right) and, for text on the sky, a
+// dark ring all round (eight black copies of that at 150/255, `ring` pixels out), laid together
+// as the renderer would blend them one over another, each pixel's colour kept unpremultiplied.
+// One blended copy a frame is then all a text costs.
+SDL_Surface* bakeText(const SDL_Surface* glyphs, SDL_Color colour, int shadow, int ring, int& pad) {
+    pad = ring;
+    const int w = glyphs->w + shadow + 2 * ring, h = glyphs->h + shadow + 2 * ring;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!out) return nullptr;
+    auto glyphAt = [&](int x, int y) -> float {
+        x -= ring;
+        y -= ring;
+        if (x < 0 || y < 0 || x >= glyphs->w || y >= glyphs->h) return 0;
+        return static_cast<float>(static_cast<const Uint32*>(glyphs->pixels)[y * (glyphs->pitch / 4) + x] >> 24) / 255;
+    };
+    // The glyphs with their shadow: coverage and the glyphs' share of it.
+    std::vector<float> cover(static_cast<size_t>(w) * h), own(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const float at = glyphAt(x, y), as = glyphAt(x - shadow, y - shadow) * (90.0f / 255);
+            cover[static_cast<size_t>(y) * w + x] = at + as * (1 - at);
+            own[static_cast<size_t>(y) * w + x] = at;
+        }
+    auto coverAt = [&](int x, int y) { return x < 0 || y < 0 || x >= w || y >= h ? 0.0f : cover[static_cast<size_t>(y) * w + x]; };
+    int dx[8] = {}, dy[8] = {};
+    for (int i = 0; i < 8; ++i) {
+        const float a = kPi * 0.25f * static_cast<float>(i);
+        dx[i] = static_cast<int>(std::lround(static_cast<float>(ring) * std::cos(a)));
+        dy[i] = static_cast<int>(std::lround(static_cast<float>(ring) * std::sin(a)));
+    }
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            float clear = 1;  // what of the layers beneath shows through the ring
+            if (ring > 0)
+                for (int i = 0; i < 8; ++i) clear *= 1 - coverAt(x - dx[i], y - dy[i]) * (150.0f / 255);
+            const float top = cover[static_cast<size_t>(y) * w + x];
+            const float a = top + (1 - clear) * (1 - top);
+            const float k = a > 0 ? own[static_cast<size_t>(y) * w + x] / a : 0;  // the glyphs' share of the colour; the rest is black
+            auto ch = [&](Uint8 v) { return static_cast<Uint32>(std::lround(v * k)); };
+            static_cast<Uint32*>(out->pixels)[y * (out->pitch / 4) + x] =
+                static_cast<Uint32>(std::lround(a * 255)) << 24 | ch(colour.r) << 16 | ch(colour.g) << 8 | ch(colour.b);
+        }
+    return out;
+}
+
 }  // namespace
 
 void SceneRenderer::text(const Text& t, Color c, bool outline) {
@@ -860,39 +906,28 @@ void SceneRenderer::text(const Text& t, Color c, bool outline) {
     if (!fnt) return;
     const int wrap = std::max(1, static_cast<int>(rect.size.x * s));
     const SDL_Color sc = toSdl({c.r, c.g, c.b, 1});
-    // A soft shadow keeps light text readable over the sky; it is laid into the text's own
-    // picture, made once per text, size and colour, so a frame copies each text once.
+    // A soft shadow keeps light text readable over the sky; text straight on the sky also gets a
+    // dark ring, so it reads over bright clouds as well as dark hills.
     const int off = std::max(1, static_cast<int>(std::lround(2 * s)));
+    const int ring = outline ? std::max(2, static_cast<int>(std::lround(3 * s))) : 0;
     const std::string key = body + '\x1f' + std::to_string(TTF_FontHeight(fnt)) + '\x1f' + std::to_string(wrap) + '\x1f' + t.align + '\x1f' +
-                            std::to_string(sc.r) + ',' + std::to_string(sc.g) + ',' + std::to_string(sc.b) + '\x1f' + std::to_string(off);
+                            std::to_string(sc.r) + ',' + std::to_string(sc.g) + ',' + std::to_string(sc.b) + '\x1f' + std::to_string(off) + '\x1f' +
+                            std::to_string(ring);
     TextEntry& te = texts_[key];
     if (!te.texture) {
         TTF_SetFontWrappedAlign(fnt, t.align == "left" ? TTF_WRAPPED_ALIGN_LEFT : t.align == "right" ? TTF_WRAPPED_ALIGN_RIGHT : TTF_WRAPPED_ALIGN_CENTER);
         SDL_Surface* surf = TTF_RenderUTF8_Blended_Wrapped(fnt, body.c_str(), sc, static_cast<Uint32>(wrap));
         SDL_Surface* glyphs = surf ? SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
-        SDL_Surface* both = glyphs ? SDL_CreateRGBSurfaceWithFormat(0, glyphs->w + off, glyphs->h + off, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
-        if (both) {
+        SDL_Surface* picture = glyphs ? bakeText(glyphs, sc, off, ring, te.pad) : nullptr;
+        if (picture) {
             te.w = glyphs->w;
             te.h = glyphs->h;
-            // The text over its shadow (black at 90/255 of the text's coverage, `off` pixels down
-            // and right), each pixel's colour kept unpremultiplied.
-            auto alphaAt = [&](int x, int y) -> float {
-                if (x < 0 || y < 0 || x >= glyphs->w || y >= glyphs->h) return 0;
-                return static_cast<float>(static_cast<const Uint32*>(glyphs->pixels)[y * (glyphs->pitch / 4) + x] >> 24) / 255;
-            };
-            for (int y = 0; y < both->h; ++y)
-                for (int x = 0; x < both->w; ++x) {
-                    const float at = alphaAt(x, y), as = alphaAt(x - off, y - off) * (90.0f / 255);
-                    const float a = at + as * (1 - at);
-                    const float k = a > 0 ? at / a : 0;  // the text's share of the colour; the shadow's is black
-                    auto ch = [&](Uint8 v) { return static_cast<Uint32>(std::lround(v * k)); };
-                    static_cast<Uint32*>(both->pixels)[y * (both->pitch / 4) + x] =
-                        static_cast<Uint32>(std::lround(a * 255)) << 24 | ch(sc.r) << 16 | ch(sc.g) << 8 | ch(sc.b);
-                }
-            te.texture = SDL_CreateTextureFromSurface(r_, both);
+            te.texture = SDL_CreateTextureFromSurface(r_, picture);
             if (te.texture) SDL_SetTextureBlendMode(te.texture, SDL_BLENDMODE_BLEND);
+            te.pictureW = picture->w;
+            te.pictureH = picture->h;
+            SDL_FreeSurface(picture);
         }
-        if (both) SDL_FreeSurface(both);
         if (glyphs) SDL_FreeSurface(glyphs);
         if (surf) SDL_FreeSurface(surf);
         if (!te.texture) {
@@ -907,20 +942,7 @@ void SceneRenderer::text(const Text& t, Color c, bool outline) {
     float x = centre.x - te.w * 0.5f;
     if (t.align == "left") x = centre.x - halfW;
     if (t.align == "right") x = centre.x + halfW - te.w;
-    const SDL_FRect dst{x, centre.y - te.h * 0.5f, static_cast<float>(te.w + off), static_cast<float>(te.h + off)};
-    // Text straight on the sky gets a dark outline all round (its shadow is in its picture), so it
-    // reads over bright clouds as well as dark hills.
-    if (outline) {
-        SDL_SetTextureColorMod(te.texture, 0, 0, 0);
-        SDL_SetTextureAlphaMod(te.texture, static_cast<Uint8>(std::lround(clampf(c.a, 0, 1) * 150)));
-        const float o = std::max(1.5f, 3 * s);
-        for (int i = 0; i < 8; ++i) {
-            const float a = kPi * 0.25f * static_cast<float>(i);
-            const SDL_FRect ring{dst.x + o * std::cos(a), dst.y + o * std::sin(a), dst.w, dst.h};
-            SDL_RenderCopyF(r_, te.texture, nullptr, &ring);
-        }
-        SDL_SetTextureColorMod(te.texture, 255, 255, 255);
-    }
+    const SDL_FRect dst{x - te.pad, centre.y - te.h * 0.5f - te.pad, static_cast<float>(te.pictureW), static_cast<float>(te.pictureH)};
     SDL_SetTextureAlphaMod(te.texture, static_cast<Uint8>(std::lround(clampf(c.a, 0, 1) * 255)));
     SDL_RenderCopyF(r_, te.texture, nullptr, &dst);
 }
@@ -994,7 +1016,9 @@ void SceneRenderer::ui(Engine& e) {
                     p_.ellipse(bf, c, 40);
                 } else {
                     const float r = std::min(0.5f, 30 / std::max(std::min(rect.size.x, rect.size.y), 1.0f));
-                    p_.roundBox(bf.sub({0, -0.02f}, {1, 1}), r, rim);
+                    // The rim shows only below a solid button's lower corners.
+                    const float h = std::fabs(bf.ay.y), corner = std::min(0.5f, r) * std::min(std::fabs(bf.ax.x), h);
+                    p_.roundBox(bf.sub({0, -0.02f}, {1, 1}), r, rim, c.a >= 1 ? bf.origin.y + h * 0.5f - corner - 2 : -1e9f);
                     p_.roundBox(bf, r, c);
                 }
                 // Icons in solid white (dark on light buttons) so they read over any world.

@@ -54,7 +54,8 @@ private:
     };
     struct TextEntry {
         SDL_Texture* texture = nullptr;
-        int w = 0, h = 0;
+        int w = 0, h = 0;                         // the glyphs
+        int pad = 0, pictureW = 0, pictureH = 0;  // the picture round them: ring and shadow
         uint64_t usedFrame = 0;
     };
 

@@ -15,7 +15,8 @@ eval "$("$ROOT/tools/web/build-deps.sh" --env)"
 
 OUT="$ROOT/build/web"
 WORK="$ROOT/build/web-cmake"
-jobs() { nproc 2>/dev/null || echo 2; }
+# QUADS_JOBS caps the parallel compiles, as for the other builds.
+jobs() { echo "${QUADS_JOBS:-$(nproc 2>/dev/null || echo 2)}"; }
 if [ ! -f "$WORK/CMakeCache.txt" ] || ! grep -q "QUADS_WEB_DEPS:PATH=$QUADS_WEB_PREFIX\$" "$WORK/CMakeCache.txt"; then
   emcmake cmake -S "$ROOT/web" -B "$WORK" -DCMAKE_BUILD_TYPE=Release -DQUADS_WEB_DEPS="$QUADS_WEB_PREFIX" >"$ROOT/build/web-configure.log" 2>&1 ||
     { cat "$ROOT/build/web-configure.log" >&2; exit 1; }
