@@ -117,6 +117,38 @@ TEST(Continue, NothingSavedOpensTheStoryAndASavedLevelLoadsTheNextOne) {
     }
 }
 
+// Past the last scene of the plan, Continue and "Next level" show what comes next instead of
+// doing nothing; Back or Escape closes the card and the player stays where they were.
+TEST(ComingNext, ContinueAndNextLevelPastThePlanShowTheCardAndItCloses) {
+    auto card = [](flow::Run& g) { return g.engine.scene()->findByName("ComingNext"); };
+    flow::Run menu("menu.json", 1, 9);  // level 6 finished; level 7 is not in the plan
+    menu.engine.settings().scenes.erase(10);
+    menu.frames(1);
+    menu.click("Menu/MainMenu/continue");
+    menu.frames(3);
+    EXPECT_EQ(menu.scene(), 1);
+    ASSERT_NE(card(menu), nullptr);
+    EXPECT_EQ(menu.get<rt::Text>("ComingNext/Card/Text")->text.rfind("Level 7 is still being built.", 0), 0u);
+    menu.click("ComingNext/Card/OK");
+    menu.frames(1);
+    EXPECT_EQ(card(menu), nullptr) << "Back closes it";
+
+    flow::Run level("level1.json", 4);
+    level.engine.settings().scenes.erase(5);
+    level.frames(1);
+    level.obj("Canvas/LvCompleted")->show();
+    level.click("Canvas/LvCompleted/next");
+    level.frames(3);
+    EXPECT_EQ(level.scene(), 4);
+    ASSERT_NE(card(level), nullptr);
+    level.engine.keyDown(rt::Key::Escape);
+    level.frames(1);
+    level.engine.keyUp(rt::Key::Escape);
+    level.frames(1);
+    EXPECT_EQ(card(level), nullptr) << "Escape closes it";
+    EXPECT_FALSE(level.shown("Canvas/pause")) << "and only it";
+}
+
 TEST(MainMenu, CancelShowsThePanelAtOnceAndClosesTheConfirmationASecondLater) {
     flow::Run g("menu.json", 1);
     g.frames(1);
