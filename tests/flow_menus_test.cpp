@@ -117,6 +117,14 @@ TEST(Continue, NothingSavedOpensTheStoryAndASavedLevelLoadsTheNextOne) {
     }
 }
 
+TEST(Continue, TheFirstButtonSaysNewGameUntilALevelIsFinished) {
+    for (auto [saved, label] : {std::pair{-1, "New game"}, {0, "New game"}, {4, "Continue"}, {9, "Continue"}}) {
+        flow::Run g("menu.json", 1, saved);
+        g.frames(1);
+        EXPECT_EQ(g.get<rt::Text>("Menu/MainMenu/continue/Label")->text, label) << "saved " << saved;
+    }
+}
+
 // Past the last scene of the plan, Continue and "Next level" show what comes next instead of
 // doing nothing; Back or Escape closes the card and the player stays where they were.
 TEST(ComingNext, ContinueAndNextLevelPastThePlanShowTheCardAndItCloses) {
