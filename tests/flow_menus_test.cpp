@@ -4,6 +4,7 @@
 #include "game/flow/level_select.h"
 #include "game/flow/loading.h"
 #include "game/quads/test_red_player.h"
+#include "runtime/options.h"
 #include "runtime/physics.h"
 
 namespace {
@@ -155,6 +156,34 @@ TEST(ComingNext, ContinueAndNextLevelPastThePlanShowTheCardAndItCloses) {
     level.frames(1);
     EXPECT_EQ(card(level), nullptr) << "Escape closes it";
     EXPECT_FALSE(level.shown("Canvas/pause")) << "and only it";
+}
+
+// Each control of the options page changes its preference at once and its label follows.
+TEST(Options, EveryControlKeepsItsSettingInThePreferences) {
+    struct Case {
+        const char* button;
+        const char* pref;
+        int value;
+        const char* label;
+        const char* labelPath;
+    };
+    const Case cases[] = {
+        {"music/up", rt::options::kMusicVolume, 9, "9", "music/Value"},
+        {"music/down", rt::options::kMusicVolume, 7, "7", "music/Value"},
+        {"sound/up", rt::options::kSoundVolume, 10, "10", "sound/Value"},  // at the top already
+        {"sound/down", rt::options::kSoundVolume, 9, "9", "sound/Value"},
+        {"fullscreen/toggle", rt::options::kFullscreen, 1, "On", "fullscreen/toggle/Label"},
+        {"touch/toggle", rt::options::kTouchControls, 1, "Always", "touch/toggle/Label"},
+        {"marks/toggle", rt::options::kColourMarks, 0, "Off", "marks/toggle/Label"},
+    };
+    for (const Case& c : cases) {
+        flow::Run g("menu.json", 1);
+        g.frames(1);
+        g.click("Menu/MainMenu/options");
+        g.click(std::string("Menu/Options/") + c.button);
+        EXPECT_EQ(g.engine.prefs().getInt(c.pref, -1), c.value) << c.button;
+        EXPECT_EQ(g.get<rt::Text>(std::string("Menu/Options/") + c.labelPath)->text, c.label) << c.button;
+    }
 }
 
 TEST(MainMenu, CancelShowsThePanelAtOnceAndClosesTheConfirmationASecondLater) {
