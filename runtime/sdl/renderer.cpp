@@ -325,8 +325,12 @@ void SceneRenderer::sprite(Engine& e, const Object& o, const Sprite& s, const Wo
         look(s.texture, f, c, {std::fabs(size.x), std::fabs(size.y)}, time, &o, pos);
         return;
     }
-    if (s.shape == "none") return;
-    look(s.shape, f, c, {std::fabs(size.x), std::fabs(size.y)}, time, &o, pos);
+    if (s.shape != "none") look(s.shape, f, c, {std::fabs(size.x), std::fabs(size.y)}, time, &o, pos);
+    if (!s.text.empty()) {
+        p_.flush();
+        const float w = std::fabs(size.x) * k * 0.9f;
+        words(s.text, f.origin, s.textSize * std::fabs(scale.y) * k, w, "center", withAlpha(s.textColor, alpha), false, w * 0.5f);
+    }
 }
 
 void SceneRenderer::mark(Mark m, const Frame& f, Color on) {
@@ -834,22 +838,28 @@ void SceneRenderer::icon(const std::string& name, const Frame& f, Color c) {
 }
 
 void SceneRenderer::text(const Text& t, Color c, bool outline) {
-    if (t.text.empty() || c.a <= 0) return;
     const float s = port_.w / reference_.x;
     const auto rect = t.rect();
-    TTF_Font* fnt = font(static_cast<int>(std::lround(t.fontSize * s)));
+    words(t.text, port_.fromReference(rect.centre, reference_), t.fontSize * s, rect.size.x * s, t.align, c, outline, rect.size.x * s * 0.5f);
+}
+
+void SceneRenderer::words(const std::string& text, Vec2 centre, float pixels, float wrapPixels, const std::string& align, Color c,
+                          bool outline, float halfW) {
+    if (text.empty() || c.a <= 0) return;
+    const float s = port_.w / reference_.x;
+    TTF_Font* fnt = font(static_cast<int>(std::lround(pixels)));
     if (!fnt) return;
-    const int wrap = std::max(1, static_cast<int>(rect.size.x * s));
+    const int wrap = std::max(1, static_cast<int>(wrapPixels));
     const SDL_Color sc = toSdl({c.r, c.g, c.b, 1});
     // A soft shadow keeps light text readable over the sky; it is laid into the text's own
     // picture, made once per text, size and colour, so a frame copies each text once.
     const int off = std::max(1, static_cast<int>(std::lround(2 * s)));
-    const std::string key = t.text + '\x1f' + std::to_string(TTF_FontHeight(fnt)) + '\x1f' + std::to_string(wrap) + '\x1f' + t.align + '\x1f' +
+    const std::string key = text + '\x1f' + std::to_string(TTF_FontHeight(fnt)) + '\x1f' + std::to_string(wrap) + '\x1f' + align + '\x1f' +
                             std::to_string(sc.r) + ',' + std::to_string(sc.g) + ',' + std::to_string(sc.b) + '\x1f' + std::to_string(off);
     TextEntry& te = texts_[key];
     if (!te.texture) {
-        TTF_SetFontWrappedAlign(fnt, t.align == "left" ? TTF_WRAPPED_ALIGN_LEFT : t.align == "right" ? TTF_WRAPPED_ALIGN_RIGHT : TTF_WRAPPED_ALIGN_CENTER);
-        SDL_Surface* surf = TTF_RenderUTF8_Blended_Wrapped(fnt, t.text.c_str(), sc, static_cast<Uint32>(wrap));
+        TTF_SetFontWrappedAlign(fnt, align == "left" ? TTF_WRAPPED_ALIGN_LEFT : align == "right" ? TTF_WRAPPED_ALIGN_RIGHT : TTF_WRAPPED_ALIGN_CENTER);
+        SDL_Surface* surf = TTF_RenderUTF8_Blended_Wrapped(fnt, text.c_str(), sc, static_cast<Uint32>(wrap));
         SDL_Surface* glyphs = surf ? SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
         SDL_Surface* both = glyphs ? SDL_CreateRGBSurfaceWithFormat(0, glyphs->w + off, glyphs->h + off, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
         if (both) {
@@ -883,11 +893,9 @@ void SceneRenderer::text(const Text& t, Color c, bool outline) {
     }
     te.usedFrame = frame_;
     p_.flush();
-    const Vec2 centre = port_.fromReference(rect.centre, reference_);
-    const float halfW = rect.size.x * s * 0.5f;
     float x = centre.x - te.w * 0.5f;
-    if (t.align == "left") x = centre.x - halfW;
-    if (t.align == "right") x = centre.x + halfW - te.w;
+    if (align == "left") x = centre.x - halfW;
+    if (align == "right") x = centre.x + halfW - te.w;
     const SDL_FRect dst{x, centre.y - te.h * 0.5f, static_cast<float>(te.w + off), static_cast<float>(te.h + off)};
     // Text straight on the sky gets a dark outline all round (its shadow is in its picture), so it
     // reads over bright clouds as well as dark hills.

@@ -71,6 +71,8 @@ private:
     void focusRing(const Frame& f);
     void icon(const std::string& name, const Frame& f, Color c);
     void text(const Text& t, Color c, bool outline = false);
+    // Words centred on `centre` (screen pixels), `pixels` high, wrapped at `wrap` pixels.
+    void words(const std::string& words, Vec2 centre, float pixels, float wrap, const std::string& align, Color c, bool outline, float halfW);
     SDL_Texture* image(const std::string& file);
     TTF_Font* font(int pixels);
 
