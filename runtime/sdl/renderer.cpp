@@ -576,6 +576,13 @@ void SceneRenderer::look(const std::string& name, const Frame& f, Color c, Vec2 
         }
         return;
     }
+    if (name == "cross") {
+        // Two crossed bars (the muted sound's mark).
+        const float t = 0.08f, e = 0.3f;
+        for (float d : {1.0f, -1.0f})
+            p_.quad(f.at(-e + t, d * (-e - t)), f.at(e + t, d * (e - t)), f.at(e - t, d * (e + t)), f.at(-e - t, d * (-e + t)), c);
+        return;
+    }
     if (name == "box-outline") {
         p_.box(f, dark);
         p_.box(f.sub({0, 0}, {0.9f, 0.9f}), c);
