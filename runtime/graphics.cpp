@@ -15,7 +15,10 @@ void Sprite::declare(Declare<Sprite>& d) {
         .field("color", &Sprite::color)
         .field("size", &Sprite::size, "world units, before the object's scale")
         .field("order", &Sprite::order, "sorting order: higher draws on top")
-        .field("visible", &Sprite::visible, "the renderer's own shown flag");
+        .field("visible", &Sprite::visible, "the renderer's own shown flag")
+        .field("text", &Sprite::text, "words written across it, wrapped to its width (a sign)")
+        .field("textSize", &Sprite::textSize, "the words' height, world units")
+        .field("textColor", &Sprite::textColor);
 }
 
 // ---- Animator --------------------------------------------------------------------------

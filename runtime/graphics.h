@@ -19,6 +19,9 @@ public:
     Vec2 size{1, 1};
     int order = 0;              // sorting order: higher draws on top
     bool visible = true;        // the renderer's own shown flag
+    std::string text;           // words written across it (a sign), wrapped to its width
+    float textSize = 0.4f;      // their height, world units
+    Color textColor{0.16f, 0.12f, 0.1f, 1};
     static void declare(Declare<Sprite>& d);
 };
 

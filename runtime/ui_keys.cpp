@@ -99,7 +99,9 @@ void Ui::refresh(Scene& scene) {
         if (!active) it = keyHolds_.erase(it);
         else ++it;
     }
-    if (keysDrive_ && !focused()) {
+    // In play (a run or jump button is up) the keys play: no focus comes by itself to the HUD.
+    const bool playing = holdButton(scene, "right") || holdButton(scene, "left") || holdButton(scene, "jump");
+    if (keysDrive_ && !focused() && !playing) {
         auto list = focusable(scene);
         if (!list.empty()) {
             focusSlot_ = list.front()->slot();

@@ -2,6 +2,7 @@
 // elevator's boarding zone and markers, and the end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -133,30 +134,41 @@ TEST(ElevatorCredits, PausesAtStoperleftAndTurnsBackAtStoper) {
 
 namespace {
 
-// Holding Right from the start runs past the elevator: the walk puts the quad back on its path
-// instead of letting it fall for ever.
-TEST(Credits, HoldingRightPastTheElevatorNeverLosesTheQuad) {
+// The walk keeps the quad: held right runs it onto the elevator, up beside the cliff and on to
+// the end, never below the walk; and a step into the shaft while the elevator is up puts it back.
+TEST(Credits, HoldingRightFromTheStartRidesUpToTheEnd) {
     Level level(kCredits);
     ASSERT_TRUE(level.loaded);
     level.run(0.3);
     level.engine.keyDown(rt::Key::Right);
     const int credits = level.engine.buildIndex();
-    float lowest = 0;
-    bool fell = false;
-    for (int i = 0; i < 20 * 60; ++i) {
+    float lowest = 1;
+    for (int i = 0; i < 15 * 60 && level.engine.buildIndex() == credits; ++i) {
         level.engine.frame(kFrame);
-        if (level.engine.buildIndex() != credits) break;  // reached the end
-        const float y = level.obj("Red").position().y;
-        lowest = std::min(lowest, y);
-        fell = fell || y < -3;
+        if (level.engine.buildIndex() == credits) lowest = std::min(lowest, level.obj("Red").position().y);
     }
-    EXPECT_GT(lowest, -1 - quads::CreditsRedPlayer::kFall - 2) << "the quad fell into the void";
-    EXPECT_TRUE(fell) << "this walk does leave the path (else the test shows nothing)";
+    EXPECT_EQ(level.engine.buildIndex(), 0) << "the end reached";
+    EXPECT_GT(lowest, 0.4f) << "the quad left the walk";
+}
+
+TEST(Credits, AStepIntoTheEmptyShaftPutsTheQuadBackOnTheWalk) {
+    Level level(kCredits);
+    ASSERT_TRUE(level.loaded);
+    level.obj("Elevator").setPosition({18.5f, 8});  // up and away
+    level.obj("Red").setPosition({15, 0.52f});
+    level.run(0.6);
+    level.engine.keyDown(rt::Key::Right);
+    float lowest = 1;
+    for (int i = 0; i < 60; ++i) {
+        level.engine.frame(kFrame);
+        lowest = std::min(lowest, level.obj("Red").position().y);
+    }
     level.engine.keyUp(rt::Key::Right);
-    for (int i = 0; i < 3 * 60 && level.engine.buildIndex() == credits; ++i) level.engine.frame(kFrame);
-    if (level.engine.buildIndex() == credits) {
-        EXPECT_GT(level.obj("Red").position().y, -1.5f) << "let go, it stands on the walk again";
-    }
+    EXPECT_LT(lowest, -3) << "it did fall (else the test shows nothing)";
+    EXPECT_GT(lowest, 0.5f - quads::CreditsRedPlayer::kFall - 2) << "the quad fell into the void";
+    level.run(1);
+    EXPECT_NEAR(level.obj("Red").position().y, 0.515f, 0.05f) << "it stands on the walk again";
+    EXPECT_LT(level.obj("Red").position().x, 17) << "before the shaft";
 }
 
 }  // namespace

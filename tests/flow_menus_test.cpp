@@ -4,6 +4,7 @@
 #include "game/flow/level_select.h"
 #include "game/flow/loading.h"
 #include "game/quads/test_red_player.h"
+#include "runtime/options.h"
 #include "runtime/physics.h"
 
 namespace {
@@ -117,6 +118,74 @@ TEST(Continue, NothingSavedOpensTheStoryAndASavedLevelLoadsTheNextOne) {
         g.frames(3);
         EXPECT_EQ(g.scene(), c.scene) << "saved " << c.saved;
         EXPECT_EQ(g.engine.scene()->findByName("ComingNext") != nullptr, c.scene == 1) << "saved " << c.saved;
+    }
+}
+
+TEST(Continue, TheFirstButtonSaysNewGameUntilALevelIsFinished) {
+    for (auto [saved, label] : {std::pair{-1, "New game"}, {0, "New game"}, {4, "Continue"}, {9, "Continue"}}) {
+        flow::Run g("menu.json", 1, saved);
+        g.frames(1);
+        EXPECT_EQ(g.get<rt::Text>("Menu/MainMenu/continue/Label")->text, label) << "saved " << saved;
+    }
+}
+
+// Past the last scene of the plan, Continue and "Next level" show what comes next instead of
+// doing nothing; Back or Escape closes the card and the player stays where they were.
+TEST(ComingNext, ContinueAndNextLevelPastThePlanShowTheCardAndItCloses) {
+    auto card = [](flow::Run& g) { return g.engine.scene()->findByName("ComingNext"); };
+    flow::Run menu("menu.json", 1, 9);  // level 6 finished; level 7 is not in the plan
+    menu.engine.settings().scenes.erase(10);
+    menu.frames(1);
+    menu.click("Menu/MainMenu/continue");
+    menu.frames(3);
+    EXPECT_EQ(menu.scene(), 1);
+    ASSERT_NE(card(menu), nullptr);
+    EXPECT_EQ(menu.get<rt::Text>("ComingNext/Card/Text")->text.rfind("Level 7 is still being built.", 0), 0u);
+    menu.click("ComingNext/Card/OK");
+    menu.frames(1);
+    EXPECT_EQ(card(menu), nullptr) << "Back closes it";
+
+    flow::Run level("level1.json", 4);
+    level.engine.settings().scenes.erase(5);
+    level.frames(1);
+    level.obj("Canvas/LvCompleted")->show();
+    level.click("Canvas/LvCompleted/next");
+    level.frames(3);
+    EXPECT_EQ(level.scene(), 4);
+    ASSERT_NE(card(level), nullptr);
+    level.engine.keyDown(rt::Key::Escape);
+    level.frames(1);
+    level.engine.keyUp(rt::Key::Escape);
+    level.frames(1);
+    EXPECT_EQ(card(level), nullptr) << "Escape closes it";
+    EXPECT_FALSE(level.shown("Canvas/pause")) << "and only it";
+}
+
+// Each control of the options page changes its preference at once and its label follows.
+TEST(Options, EveryControlKeepsItsSettingInThePreferences) {
+    struct Case {
+        const char* button;
+        const char* pref;
+        int value;
+        const char* label;
+        const char* labelPath;
+    };
+    const Case cases[] = {
+        {"music/up", rt::options::kMusicVolume, 9, "9", "music/Value"},
+        {"music/down", rt::options::kMusicVolume, 7, "7", "music/Value"},
+        {"sound/up", rt::options::kSoundVolume, 10, "10", "sound/Value"},  // at the top already
+        {"sound/down", rt::options::kSoundVolume, 9, "9", "sound/Value"},
+        {"fullscreen/toggle", rt::options::kFullscreen, 1, "On", "fullscreen/toggle/Label"},
+        {"touch/toggle", rt::options::kTouchControls, 1, "Always", "touch/toggle/Label"},
+        {"marks/toggle", rt::options::kColourMarks, 0, "Off", "marks/toggle/Label"},
+    };
+    for (const Case& c : cases) {
+        flow::Run g("menu.json", 1);
+        g.frames(1);
+        g.click("Menu/MainMenu/options");
+        g.click(std::string("Menu/Options/") + c.button);
+        EXPECT_EQ(g.engine.prefs().getInt(c.pref, -1), c.value) << c.button;
+        EXPECT_EQ(g.get<rt::Text>(std::string("Menu/Options/") + c.labelPath)->text, c.label) << c.button;
     }
 }
 

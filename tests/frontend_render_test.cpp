@@ -77,7 +77,7 @@ TEST(FrontendRender, TheTestSceneShowsTheRedQuadWhereItStands) {
 
 TEST(FrontendRender, LooksLettersAndTheBlur) {
     // A scene of our own: an unknown look falls back to a box of its colour, a panel with text
-    // draws letters, and the blur softens the world.
+    // draws letters, so does a sign in the world, and the blur softens the world.
     const fs::path dir = fs::temp_directory_path() / ("quads-frontend-render-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     fs::copy_file(std::string(QUADS_SOURCE_DIR) + "/levels/project.json", dir / "project.json", fs::copy_options::overwrite_existing);
@@ -85,6 +85,8 @@ TEST(FrontendRender, LooksLettersAndTheBlur) {
         {"name": "Cam", "camera": {"orthoSize": 5, "useVirtualCameras": false, "background": [0.5, 0.7, 0.9, 1]}},
         {"name": "Blur", "blur": {"enabled": false}},
         {"name": "Odd", "position": [-4, 0], "sprite": {"shape": "no-such-look", "color": [1, 0, 1, 1], "size": [2, 2]}},
+        {"name": "Sign", "position": [4, 1], "sprite": {"color": [1, 1, 1, 1], "size": [3, 2], "text": "HH", "textSize": 1.2,
+                                                       "textColor": [0, 0, 0, 1]}},
         {"name": "UI", "canvas": {}, "children": [
           {"name": "P", "position": [0, -200], "panel": {"size": [800, 200], "color": [0, 0, 0, 1]}, "children": [
             {"name": "T", "text": {"size": [780, 180], "text": "Paused", "fontSize": 120, "color": [1, 1, 1, 1]}}]}]}
@@ -106,6 +108,11 @@ TEST(FrontendRender, LooksLettersAndTheBlur) {
     const int py = static_cast<int>((1 - 340.0f / 1080) * h);
     EXPECT_TRUE(sharp.near(w / 2, py, 20, {1, 1, 1, 1}, 30));
     EXPECT_TRUE(sharp.near(w / 2, py, 20, {0, 0, 0, 1}, 10));
+    // The sign: black letters on its white board, and no letters on the box without words.
+    const rt::Vec2 sign = onScreen(engine, {4, 1}, w, h);
+    EXPECT_TRUE(sharp.near(static_cast<int>(sign.x), static_cast<int>(sign.y), 8, {0, 0, 0, 1}, 30));
+    EXPECT_TRUE(sharp.near(static_cast<int>(sign.x), static_cast<int>(sign.y), 40, {1, 1, 1, 1}, 10));
+    EXPECT_FALSE(sharp.near(static_cast<int>(odd.x), static_cast<int>(odd.y), 8, {0, 0, 0, 1}, 100));
 
     engine.scene()->findByPath("Blur")->get<rt::BlurEffect>()->setOn(true);
     engine.frame(1.0 / 60);

@@ -115,6 +115,21 @@ TEST(Focus, ArrowsMoveItOverThePauseMenuAndReturnPresses) {
     EXPECT_EQ(g.engine.ui().focused(), nullptr);
 }
 
+TEST(Focus, BackInPlayNoFocusRestsOnTheHud) {
+    Level1 g;
+    g.tapKey(rt::Key::Escape);
+    g.tapKey(rt::Key::Down);
+    ASSERT_NE(g.engine.ui().focused(), nullptr) << "the keys drive the pause menu";
+    g.tapKey(rt::Key::Return);  // resume
+    g.frames(3);
+    ASSERT_FALSE(g.shown("Canvas/pause"));
+    EXPECT_EQ(g.engine.ui().focused(), nullptr) << "the pause button is not ringed while playing";
+    g.tapKey(rt::Key::Escape);
+    g.frames(1);
+    EXPECT_EQ(g.engine.ui().focused() ? g.engine.ui().focused()->object().path() : "none", "Canvas/pause/resume")
+        << "paused again, the keys find the menu at once";
+}
+
 TEST(Focus, TheMainMenuRunsOnKeysAndTheGamepad) {
     flow::Run g("menu.json", 1);
     g.frames(2);

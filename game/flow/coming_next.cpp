@@ -37,6 +37,11 @@ std::string comingNextText(int buildIndex) {
     return "The rest of the story is still being written. Your progress is kept.";
 }
 
+bool comingNextUp() {
+    rt::Scene* scene = rt::engine().scene();
+    return scene && scene->findByName("ComingNext");
+}
+
 bool comingNextInstead(int buildIndex) {
     auto& engine = rt::engine();
     if (!engine.sceneFile(buildIndex).empty() || !engine.scene()) return false;

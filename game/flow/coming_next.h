@@ -12,6 +12,9 @@ namespace quads {
 // True when it showed the card: the scene plan has no scene at `buildIndex`.
 bool comingNextInstead(int buildIndex);
 
+// The card is up in the current scene: Escape is then its own, not the pause menu's.
+bool comingNextUp();
+
 // What the card says for a scene index the plan does not have.
 std::string comingNextText(int buildIndex);
 

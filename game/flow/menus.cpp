@@ -3,6 +3,7 @@
 #include "game/audio/music.h"
 #include "game/flow/coming_next.h"
 #include "game/flow/loading.h"
+#include "game/flow/progress.h"
 #include "runtime/engine.h"
 
 namespace quads {
@@ -138,6 +139,17 @@ void BlurSwitch::Off() {
     blur->setOn(false);
 }
 
+// ---- ProgressLabel ---------------------------------------------------------------------
+
+void ProgressLabel::declare(rt::Declare<ProgressLabel>& d) {
+    d.doc("Names the continue button by the saved progress: \"New game\" with nothing saved, else \"Continue\".")
+        .field("label", &ProgressLabel::label, "the button's label")
+        .field("fresh", &ProgressLabel::fresh, "the label with nothing saved")
+        .field("saved", &ProgressLabel::saved, "the label once a level is finished");
+}
+
+void ProgressLabel::onStart() { label->text = savedScene() > 0 ? saved : fresh; }
+
 RT_REGISTER(MainMenu);
 RT_REGISTER(Restart);
 RT_REGISTER(Quit);
@@ -145,5 +157,6 @@ RT_REGISTER(OptionMenu);
 RT_REGISTER(privacypolicy);
 RT_REGISTER(Visibility);
 RT_REGISTER(BlurSwitch);
+RT_REGISTER(ProgressLabel);
 
 }  // namespace quads

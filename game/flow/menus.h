@@ -90,4 +90,16 @@ public:
     void Off();
 };
 
+// The first menu button says what it does: "New game" with nothing saved, "Continue" once a
+// level is finished.
+class ProgressLabel : public rt::Component {
+    RT_COMPONENT(ProgressLabel)
+public:
+    rt::Ref<rt::Text> label;
+    std::string fresh = "New game";
+    std::string saved = "Continue";
+    static void declare(rt::Declare<ProgressLabel>& d);
+    void onStart() override;
+};
+
 }  // namespace quads

@@ -1,5 +1,6 @@
 #include "game/quads/red_player.h"
 
+#include "game/flow/coming_next.h"
 #include "game/quads/hud.h"
 #include "runtime/engine.h"
 
@@ -39,7 +40,7 @@ void Red_Player::onStart() {
 
 void Red_Player::onStep() {
     motorStep();
-    if (engine().input().pressed(rt::Key::Escape))
+    if (engine().input().pressed(rt::Key::Escape) && !comingNextUp())
         togglePause({&pause, {&pausebuton, &collectible1, &collectible2, &collectible3, &right, &left, &j}});
 }
 

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "game/audio/music.h"
+#include "game/flow/coming_next.h"
 #include "game/flow/loading.h"
 #include "game/quads/abilities.h"
 #include "game/quads/hud.h"
@@ -356,7 +357,7 @@ void SwapController::onStep() {
         else stopLeft(*q.body, q.stopLeft);
     }
     // The run and jump keys press the on-screen buttons (rt::Ui), so they do nothing while those are hidden.
-    if (engine().input().pressed(rt::Key::Escape)) escape();
+    if (engine().input().pressed(rt::Key::Escape) && !comingNextUp()) escape();
     if (row_.rescues) rescueTest();
 }
 

@@ -328,8 +328,12 @@ void SceneRenderer::sprite(Engine& e, const Object& o, const Sprite& s, const Wo
         look(s.texture, f, c, {std::fabs(size.x), std::fabs(size.y)}, time, &o, pos);
         return;
     }
-    if (s.shape == "none") return;
-    look(s.shape, f, c, {std::fabs(size.x), std::fabs(size.y)}, time, &o, pos);
+    if (s.shape != "none") look(s.shape, f, c, {std::fabs(size.x), std::fabs(size.y)}, time, &o, pos);
+    if (!s.text.empty()) {
+        p_.flush();
+        const float w = std::fabs(size.x) * k * 0.9f;
+        words(s.text, f.origin, s.textSize * std::fabs(scale.y) * k, w, "center", withAlpha(s.textColor, alpha), false, w * 0.5f);
+    }
 }
 
 void SceneRenderer::mark(Mark m, const Frame& f, Color on) {
@@ -573,6 +577,13 @@ void SceneRenderer::look(const std::string& name, const Frame& f, Color c, Vec2 
             p_.quad(ch.at(-0.15f, 0.3f), ch.at(-0.15f + w, 0.3f), ch.at(0.15f + w, 0), ch.at(0.15f, 0), c);
             p_.quad(ch.at(0.15f, 0), ch.at(0.15f + w, 0), ch.at(-0.15f + w, -0.3f), ch.at(-0.15f, -0.3f), c);
         }
+        return;
+    }
+    if (name == "cross") {
+        // Two crossed bars (the muted sound's mark).
+        const float t = 0.08f, e = 0.3f;
+        for (float d : {1.0f, -1.0f})
+            p_.quad(f.at(-e + t, d * (-e - t)), f.at(e + t, d * (e - t)), f.at(e - t, d * (e + t)), f.at(-e - t, d * (-e + t)), c);
         return;
     }
     if (name == "box-outline") {
@@ -898,24 +909,30 @@ SDL_Surface* bakeText(const SDL_Surface* glyphs, SDL_Color colour, int shadow, i
 }  // namespace
 
 void SceneRenderer::text(const Text& t, Color c, bool outline) {
-    if (t.text.empty() || c.a <= 0) return;
-    const std::string body = shownText(t.text);
     const float s = port_.w / reference_.x;
     const auto rect = t.rect();
-    TTF_Font* fnt = font(static_cast<int>(std::lround(t.fontSize * s)));
+    words(t.text, port_.fromReference(rect.centre, reference_), t.fontSize * s, rect.size.x * s, t.align, c, outline, rect.size.x * s * 0.5f);
+}
+
+void SceneRenderer::words(const std::string& text, Vec2 centre, float pixels, float wrapPixels, const std::string& align, Color c,
+                          bool outline, float halfW) {
+    if (text.empty() || c.a <= 0) return;
+    const std::string body = shownText(text);
+    const float s = port_.w / reference_.x;
+    TTF_Font* fnt = font(static_cast<int>(std::lround(pixels)));
     if (!fnt) return;
-    const int wrap = std::max(1, static_cast<int>(rect.size.x * s));
+    const int wrap = std::max(1, static_cast<int>(wrapPixels));
     const SDL_Color sc = toSdl({c.r, c.g, c.b, 1});
     // A soft shadow keeps light text readable over the sky; text straight on the sky also gets a
     // dark ring, so it reads over bright clouds as well as dark hills.
     const int off = std::max(1, static_cast<int>(std::lround(2 * s)));
     const int ring = outline ? std::max(2, static_cast<int>(std::lround(3 * s))) : 0;
-    const std::string key = body + '\x1f' + std::to_string(TTF_FontHeight(fnt)) + '\x1f' + std::to_string(wrap) + '\x1f' + t.align + '\x1f' +
+    const std::string key = body + '\x1f' + std::to_string(TTF_FontHeight(fnt)) + '\x1f' + std::to_string(wrap) + '\x1f' + align + '\x1f' +
                             std::to_string(sc.r) + ',' + std::to_string(sc.g) + ',' + std::to_string(sc.b) + '\x1f' + std::to_string(off) + '\x1f' +
                             std::to_string(ring);
     TextEntry& te = texts_[key];
     if (!te.texture) {
-        TTF_SetFontWrappedAlign(fnt, t.align == "left" ? TTF_WRAPPED_ALIGN_LEFT : t.align == "right" ? TTF_WRAPPED_ALIGN_RIGHT : TTF_WRAPPED_ALIGN_CENTER);
+        TTF_SetFontWrappedAlign(fnt, align == "left" ? TTF_WRAPPED_ALIGN_LEFT : align == "right" ? TTF_WRAPPED_ALIGN_RIGHT : TTF_WRAPPED_ALIGN_CENTER);
         SDL_Surface* surf = TTF_RenderUTF8_Blended_Wrapped(fnt, body.c_str(), sc, static_cast<Uint32>(wrap));
         SDL_Surface* glyphs = surf ? SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
         SDL_Surface* picture = glyphs ? bakeText(glyphs, sc, off, ring, te.pad) : nullptr;
@@ -937,11 +954,9 @@ void SceneRenderer::text(const Text& t, Color c, bool outline) {
     }
     te.usedFrame = frame_;
     p_.flush();
-    const Vec2 centre = port_.fromReference(rect.centre, reference_);
-    const float halfW = rect.size.x * s * 0.5f;
     float x = centre.x - te.w * 0.5f;
-    if (t.align == "left") x = centre.x - halfW;
-    if (t.align == "right") x = centre.x + halfW - te.w;
+    if (align == "left") x = centre.x - halfW;
+    if (align == "right") x = centre.x + halfW - te.w;
     const SDL_FRect dst{x - te.pad, centre.y - te.h * 0.5f - te.pad, static_cast<float>(te.pictureW), static_cast<float>(te.pictureH)};
     SDL_SetTextureAlphaMod(te.texture, static_cast<Uint8>(std::lround(clampf(c.a, 0, 1) * 255)));
     SDL_RenderCopyF(r_, te.texture, nullptr, &dst);

@@ -79,6 +79,8 @@ private:
     void text(const Text& t, Color c, bool outline = false);
     void notice(const std::string& line);
     void banner(const std::string& text, bool top);
+    // Words centred on `centre` (screen pixels), `pixels` high, wrapped at `wrap` pixels.
+    void words(const std::string& words, Vec2 centre, float pixels, float wrap, const std::string& align, Color c, bool outline, float halfW);
     SDL_Texture* image(const std::string& file);
     TTF_Font* font(int pixels);
 

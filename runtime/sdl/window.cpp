@@ -317,7 +317,8 @@ int play(const PlayOptions& o, std::ostream& out, std::ostream& err) {
                 if (inspector) inspector->draw(engine, renderer);
                 SDL_RenderPresent(r);
                 const bool moving = engine.runningSequences() > 0 || (engine.scene() && !engine.scene()->physics().resting());
-                const bool standing = pacer.standing(static_cast<double>(frameStart - lastInput) / freq, moving);
+                // A script still to play is input on its way: waiting out a still scene would fire it late.
+                const bool standing = script.finished() && pacer.standing(static_cast<double>(frameStart - lastInput) / freq, moving);
                 const double wait = pacer.sleepAfter(static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / freq, standing);
                 if (wait > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(wait * 1000));  // input ends the wait
             }
