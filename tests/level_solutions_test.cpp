@@ -283,7 +283,13 @@ TEST(ShotAll, EverySceneAtItsStartAndEveryLevelAlongItsSolution) {
         expected += 4;
     }
     EXPECT_EQ(made.size(), expected) << out;
-    EXPECT_TRUE(made.count("04-level1-t16.50.png")) << "the last moment is the solution's end";
+    std::vector<rt::TimelineEvent> events;
+    rt::json header;
+    std::string error;
+    ASSERT_TRUE(rt::readTimeline(kSolutionsDir + "/level1.json", events, error, &header)) << error;
+    char last[32];
+    std::snprintf(last, sizeof last, "04-level1-t%05.2f.png", header["expect"]["seconds"].get<double>());
+    EXPECT_TRUE(made.count(last)) << "the last moment is the solution's end";
 }
 
 }  // namespace
