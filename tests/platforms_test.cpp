@@ -233,6 +233,24 @@ TEST(PlatformRotate, EachQuadIsLostAndComesBack) {
     }
 }
 
+// A turning bar shoves the quad it touched and meets it again before the quad is gone: that is
+// still the one loss.
+TEST(PlatformRotate, ATouchMetAgainWhileTheQuadIsBeingLostCostsOneLife) {
+    Level level(kScene);
+    level.setOnto("Red", "Rotor", 0.74f);
+    level.run(0.1);
+    level.obj("Red").setPosition(level.obj("Red").position() + rt::Vec2{0, 1.5f});
+    level.run(0.06);
+    level.setOnto("Red", "Rotor", 0.74f);
+    level.run(2);
+    EXPECT_EQ(level.lives(), "2");
+    EXPECT_TRUE(level.at("Red", "checkpoint1"));
+    // Once back, the next touch is a loss of its own.
+    level.setOnto("Red", "Rotor", 0.74f);
+    level.run(2);
+    EXPECT_EQ(level.lives(), "1");
+}
+
 TEST(PlatformRotate, ThreeLossesEmptyTheCounterAndTheFourthFails) {
     Level level(kScene);
     for (const char* expected : {"2", "1", "0"}) {

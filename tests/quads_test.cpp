@@ -126,6 +126,28 @@ TEST(Quads, TheCarrierLetsGoOnlyOfItsOwnRidersAndLeavesAFrozenQuadFrozen) {
     EXPECT_EQ(orangeBody.bodyType(), rt::BodyType::Kinematic);
 }
 
+// A rider let go for one step (any contact of the carrier ending) falls for that step; taken up
+// again as a kinematic child it must not keep that fall, or it presses its carrier down into
+// whatever it stands on, further every step.
+TEST(Quads, ARiderTakenUpAgainKeepsNoFallAndRestsWithoutSinkingItsCarrier) {
+    ctl::added = json::object();
+    ctl::added["Blue"] = one({{"type", "BluePlayer"}, {"redplayer", "Red"}, {"orangeplayer", "Orange"}, {"swap", "Red"}});
+    Stage s("Swap4button");
+    rt::Object& orange = s.obj("Orange");
+    rt::Body& orangeBody = *orange.get<rt::Body>();
+    s.call("Blue");
+    s.setOnto("Orange", "Blue", 0.99f);
+    s.run(0.5);
+    ASSERT_EQ(orange.parent(), &s.obj("Blue"));
+    const float rest = s.obj("Blue").position().y;
+    s.get<rt::Body>("Blue").setVelocity({0, 5});  // a hop: its ground contact ends, the rider drops for a step
+    s.run(2);
+    ASSERT_EQ(orange.parent(), &s.obj("Blue"));
+    EXPECT_EQ(orangeBody.bodyType(), rt::BodyType::Kinematic);
+    EXPECT_EQ(orangeBody.velocity().y, 0);
+    EXPECT_NEAR(s.obj("Blue").position().y, rest, 0.01) << "the carrier rests where it did";
+}
+
 TEST(Quads, ColliderSetsAndTheWaterLift) {
     json objects = json::array({
         {{"name", "BoxZone"}, {"layer", "Trigger"}, {"position", {-12, 0.5}}, {"box", {{"size", {3, 3}}, {"isTrigger", true}}},

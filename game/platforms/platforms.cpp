@@ -180,6 +180,13 @@ void PlatformRotate::onContactBegin(const rt::Contact& other) {
     // Seen 0.2 s after the touch, gone for 1 s more.
     const LossPlan base{.delay = 1, .sinkDelay = 0.2, .effectAt = EffectAt::Quad};
     const std::string& tag = other.tag();
+    // The bar turns on into the quad it shoved away and meets it again before it is gone: a quad
+    // being lost is not taken a second time.
+    const int slot = tag == "RedPlayer" ? 0 : tag == "OrangePlayer" ? 1 : tag == "BluePLayer" ? 2 : -1;
+    if (slot < 0) return;
+    const double now = engine().time();
+    if (now - takenAt_[slot] < base.sinkDelay + base.delay) return;
+    takenAt_[slot] = now;
     if (tag == "RedPlayer") {
         LossPlan s = base;
         s.quads = {{redplayer, rp, checkpoint1}};  // stays a child of what it rode on

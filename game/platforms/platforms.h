@@ -201,6 +201,9 @@ public:
     static void declare(rt::Declare<PlatformRotate>& d);
     void onStep() override;
     void onContactBegin(const rt::Contact& other) override;
+
+private:
+    double takenAt_[3] = {-1e9, -1e9, -1e9};  // red, orange, blue: when this bar last took each
 };
 
 // ---- Turning pieces ----------------------------------------------------------------------

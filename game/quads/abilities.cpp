@@ -21,7 +21,11 @@ bool fromAbove(const rt::Collider& rider, const rt::Collider& carrier) {
 }
 
 void setRiderKinematic(rt::Body& rider, bool kinematic) {
-    if (rider.bodyType() != rt::BodyType::Static) rider.setKinematic(kinematic);
+    if (rider.bodyType() == rt::BodyType::Static) return;
+    // A kinematic rider moves with its carrier only: a fall kept from a step spent dynamic would
+    // press it into the carrier, and the carrier down into the water, a little more every step.
+    if (kinematic && !rider.isKinematic()) rider.setVelocity({0, 0});
+    rider.setKinematic(kinematic);
 }
 
 void letGo(rt::Body& rider, const rt::Node& carrier) {
