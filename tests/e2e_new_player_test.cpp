@@ -1,8 +1,10 @@
-// A new player's first session, end to end and headless, as its timeline script plays it.
+// A new player's first session, end to end and headless, as its timeline script plays it; and
+// each part of the game's levels played one after another.
 #include <gtest/gtest.h>
 
 #include <sstream>
 
+#include "game/flow/level_select.h"
 #include "runtime/engine.h"
 #include "runtime/runner.h"
 #include "runtime/scene.h"
@@ -39,12 +41,13 @@ TEST(EndToEnd, SplashMenuStoryLevelOneAndBackToTheLevelSelectWithLevelTwoOpen) {
     EXPECT_FALSE(open(3));
 }
 
-// Levels 2 to 5 one after another, each by its recorded solution and its "Next level" button, as a
-// player who never leaves the game goes through them: a level that only works when loaded on its
-// own (a leftover of the one before, a clock that starts at the load) stops the chain.
-TEST(EndToEnd, LevelsTwoToFiveByTheirSolutionsOneNextLevelAfterAnotherIntoLevelSix) {
+// The levels of one part of the game one after another, each by its recorded solution and its
+// "Next level" button, as a player who never leaves the game goes through them: a level that only
+// works when loaded on its own (a leftover of the one before, a clock that starts at the load)
+// stops the chain. The last level of the game needs no button: its end loads the credits.
+void playLevelsInARow(int first, int last, int endsIn) {
     rt::Engine engine;
-    ASSERT_TRUE(engine.loadFile(engine.sceneFile(5), 5));
+    ASSERT_TRUE(engine.loadFile(engine.sceneFile(first), first));
     const double dt = 1.0 / 60;
     auto play = [&](std::vector<rt::TimelineEvent> events, double until, int leaveAt) {
         rt::TimelinePlayer player(engine, std::move(events));
@@ -53,7 +56,7 @@ TEST(EndToEnd, LevelsTwoToFiveByTheirSolutionsOneNextLevelAfterAnotherIntoLevelS
             engine.frame(dt);
         }
     };
-    for (int scene = 5; scene <= 8; ++scene) {
+    for (int scene = first; scene <= last; ++scene) {
         SCOPED_TRACE("level " + std::to_string(scene - 3));
         std::vector<rt::TimelineEvent> events;
         rt::json header;
@@ -64,7 +67,9 @@ TEST(EndToEnd, LevelsTwoToFiveByTheirSolutionsOneNextLevelAfterAnotherIntoLevelS
         // The solution's clock starts with its level.
         const double start = engine.time();
         for (auto& e : events) e.at += start;
-        play(std::move(events), start + header["expect"]["seconds"].get<double>(), -1);
+        const bool lastOfTheGame = scene == 3 + quads::Level::kLevels;
+        play(std::move(events), start + header["expect"]["seconds"].get<double>(), lastOfTheGame ? endsIn : -1);
+        if (lastOfTheGame) break;
 
         rt::Object* complete = engine.scene()->findByPath("Canvas/LvCompleted");
         ASSERT_TRUE(complete && complete->shown()) << "the solution finishes the level";
@@ -77,6 +82,13 @@ TEST(EndToEnd, LevelsTwoToFiveByTheirSolutionsOneNextLevelAfterAnotherIntoLevelS
         play(std::move(next), engine.time() + 10, scene + 1);
         ASSERT_EQ(engine.scene()->buildIndex(), scene + 1) << "\"Next level\" opens the next one";
     }
+    EXPECT_EQ(engine.scene()->buildIndex(), endsIn);
 }
+
+TEST(EndToEnd, LevelsTwoToFiveByTheirSolutionsOneNextLevelAfterAnotherIntoLevelSix) { playLevelsInARow(5, 8, 9); }
+
+TEST(EndToEnd, LevelsSixToTenByTheirSolutionsOneNextLevelAfterAnotherIntoLevelEleven) { playLevelsInARow(9, 13, 14); }
+
+TEST(EndToEnd, LevelsElevenToFifteenByTheirSolutionsOneAfterAnotherIntoTheCredits) { playLevelsInARow(14, 18, 19); }
 
 }  // namespace

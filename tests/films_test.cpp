@@ -343,3 +343,50 @@ TEST(ColorFilm, ShowsEachFilmOneSecondInThree) {
 }
 
 }  // namespace
+
+namespace {
+
+// The kit's films on the project's layers: each lets through its own quad and Violet and sends
+// the others back, the solid red one by its layer, the two triggers by their components.
+TEST(FilmLayers, EachColourLetsThroughExactlyItsOwnQuadAndViolet) {
+    struct Case {
+        const char* film;
+        const char* quad;
+        bool passes;
+    };
+    const Case cases[] = {
+        {"RedFilm", "Red", true},       {"RedFilm", "Violet", true},     {"RedFilm", "Orange", false},
+        {"RedFilm", "Blue", false},     {"OrangeFilm", "Orange", true},  {"OrangeFilm", "Violet", true},
+        {"OrangeFilm", "Red", false},   {"OrangeFilm", "Blue", false},   {"BlueFilm", "Blue", true},
+        {"BlueFilm", "Violet", true},   {"BlueFilm", "Red", false},      {"BlueFilm", "Orange", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.quad) + " at the " + c.film);
+        Level level("tests/scenes/film_layers.json");
+        ASSERT_TRUE(level.loaded);
+        const float x = level.obj(c.film).position().x;
+        level.obj(c.quad).setPosition({x - 2, 0.5f});
+        auto& body = level.get<rt::Body>(c.quad);
+        // Walk it in until it is through or has been put back (then it stays put).
+        // No controller holds it: it slides until stopped, so stop it once through or put back.
+        auto walking = [&] {
+            const float now = level.obj(c.quad).position().x;
+            return now > x - 3 && now < x + 1.2f;
+        };
+        for (int i = 0; i < 90 && walking(); ++i) {
+            body.setVelocity({6, body.velocity().y});
+            level.run(kFrame);
+        }
+        body.setVelocity({0, 0});
+        level.run(1);  // the slowest reset is back within half a second
+        const float at = level.obj(c.quad).position().x;
+        EXPECT_TRUE(level.shown(c.quad));
+        if (c.passes) {
+            EXPECT_GT(at, x + 1) << "walked through";
+        } else {
+            EXPECT_LT(at, -5) << "sent back to its checkpoint";
+        }
+    }
+}
+
+}  // namespace
