@@ -47,8 +47,9 @@ bool JumpTiming::take(bool held, bool grounded, const rt::Body& body) {
     bool taken = held && grounded;
     if (!taken && forgivingJumps(rt::engine().prefs())) {
         const int grace = static_cast<int>(std::lround(kJumpGrace / rt::engine().fixedStep()));
-        // A quad on its way up has jumped already: a second press then is no late jump.
-        const bool late = held && sinceGround_ <= grace && body.velocity().y <= 0;
+        // Late: pressed in the air, soon after the ground was last under it. A quad on its way up
+        // has jumped already, so a second press then is none.
+        const bool late = held && sincePress_ < sinceGround_ && sinceGround_ <= grace && body.velocity().y <= 0;
         const bool early = grounded && sincePress_ <= grace;
         taken = late || early;
     }

@@ -25,8 +25,9 @@ inline constexpr double kJumpGrace = 0.1;
 
 // Whether the driven quad jumps in this fixed step; one for each controller, asked once a step.
 // Plain, a jump is taken while it is held on the ground, and only then. With forgiving jumps on,
-// also a press within kJumpGrace after the quad stepped or fell off the ground (not while it rises
-// from a jump), and a press let go before landing, taken on landing within kJumpGrace of it.
+// also a press made in the air within kJumpGrace after the quad stepped or fell off the ground
+// (not while it rises from a jump), and a press let go before landing, taken on landing within
+// kJumpGrace of it.
 class JumpTiming {
 public:
     bool take(bool held, bool grounded, const rt::Body& body);
