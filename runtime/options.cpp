@@ -39,4 +39,11 @@ const char* touchControlsName(TouchControls t) {
     return "Auto";
 }
 
+int gameSpeed(const Prefs& p) {
+    const int v = std::clamp(p.getInt(kGameSpeed, 100), kMinGameSpeed, 100);
+    return (v + kGameSpeedStep / 2) / kGameSpeedStep * kGameSpeedStep;
+}
+
+double gameTime(const Prefs& p, double wall) { return wall * gameSpeed(p) / 100.0; }
+
 }  // namespace rt::options

@@ -1,5 +1,6 @@
 #include "game/flow/lives.h"
 
+#include "game/flow/assists.h"
 #include "game/quads/hud.h"
 #include "runtime/engine.h"
 #include "runtime/graphics.h"
@@ -93,8 +94,10 @@ rt::Sequence loseAndRespawn(LossPlan plan) {
 
     // The loss, at once.
     step(dev, [&] { screen.swapstate->CheckSwapStatePause(); });
+    // Unlimited lives (an assist): the counter stays where it is and the level never fails.
+    const bool unlimited = unlimitedLives(rt::engine().prefs());
     bool failing = false;
-    step(dev, [&] { failing = livesAtZero(*kit.t); });
+    if (!unlimited) step(dev, [&] { failing = livesAtZero(*kit.t); });
     if (failing) {
         step(dev, [&] { failLevel(screen); });
         if (plan.staticOnFailure && !plan.quads.empty())
@@ -142,7 +145,7 @@ rt::Sequence loseAndRespawn(LossPlan plan) {
     step(dev, [&] {
         if (kit.anim.empty() || kit.anim) kit.anim->set("play", false);
     });
-    step(dev, [&] { stepLivesDown(*kit.t); });
+    if (!unlimited) step(dev, [&] { stepLivesDown(*kit.t); });
 }
 
 void startLoss(rt::Component& fallback, LossPlan plan) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/flow/assists.h"
 #include "game/flow/celebration.h"
 #include "game/quads/hud.h"
 #include "runtime/engine.h"
@@ -20,6 +21,7 @@ void completeLevel(int& currentscene, int& prevscene, rt::Ref<rt::Object>* redpl
     const int keep = std::max(prevscene, currentscene);
     // The counting exits repeat this every frame; the file is only written when it changes.
     if (!prefs.hasKey(kSavedScene) || prevscene != keep) prefs.setInt(kSavedScene, keep);
+    markFinish(prefs, currentscene);
     if (redplayer) (*redplayer)->hide();
     Currentlv->hide();
     LvCompleted->show();

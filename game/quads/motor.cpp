@@ -1,7 +1,9 @@
 #include "game/quads/motor.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "game/flow/assists.h"
 #include "runtime/engine.h"
 #include "runtime/graphics.h"
 #include "runtime/scene.h"
@@ -35,6 +37,24 @@ void stopLeft(rt::Body& body, float smoothing) {
 
 void jump(rt::Body& body, float jumpspeed) {
     body.setVelocity({body.velocity().x, jumpspeed * body.getGravityScale()});
+}
+
+bool JumpTiming::take(bool held, bool grounded, const rt::Body& body) {
+    const bool pressed = held && !wasHeld_;
+    wasHeld_ = held;
+    sinceGround_ = grounded ? 0 : std::min(sinceGround_ + 1, kNever);
+    sincePress_ = pressed ? 0 : std::min(sincePress_ + 1, kNever);
+    bool taken = held && grounded;
+    if (!taken && forgivingJumps(rt::engine().prefs())) {
+        const int grace = static_cast<int>(std::lround(kJumpGrace / rt::engine().fixedStep()));
+        // Late: pressed in the air, soon after the ground was last under it. A quad on its way up
+        // has jumped already, so a second press then is none.
+        const bool late = held && sincePress_ < sinceGround_ && sinceGround_ <= grace && body.velocity().y <= 0;
+        const bool early = grounded && sincePress_ <= grace;
+        taken = late || early;
+    }
+    if (taken) sincePress_ = kNever;
+    return taken;
 }
 
 void landingDust(rt::Scene& scene, rt::Vec2 at, float fallSpeed) {

@@ -19,6 +19,28 @@ void stopLeft(rt::Body& body, float smoothing);
 // Jump velocity: jumpspeed × the body's current gravity scale, keeping the horizontal one.
 void jump(rt::Body& body, float jumpspeed);
 
+// Forgiving jumps (an assist): how late after leaving the ground, and how early before landing,
+// a jump press is still taken.
+inline constexpr double kJumpGrace = 0.1;
+
+// Whether the driven quad jumps in this fixed step; one for each controller, asked once a step.
+// Plain, a jump is taken while it is held on the ground, and only then. With forgiving jumps on,
+// also a press made in the air within kJumpGrace after the quad stepped or fell off the ground
+// (not while it rises from a jump), and a press let go before landing, taken on landing within
+// kJumpGrace of it.
+class JumpTiming {
+public:
+    bool take(bool held, bool grounded, const rt::Body& body);
+    // Another quad is driven now: what this one saw was not its.
+    void forget() { *this = JumpTiming{}; }
+
+private:
+    static constexpr int kNever = 1 << 20;
+    int sinceGround_ = kNever;  // steps since the quad last stood on the ground
+    int sincePress_ = kNever;   // steps since a press that no jump has taken yet
+    bool wasHeld_ = false;
+};
+
 // A fall faster than this (units a second) lands with dust and a thud; a hop's small drop does not.
 inline constexpr float kLandingSpeed = 4;
 // A puff of dust at the quad's feet, bigger for a harder landing; it clears itself away.

@@ -1,6 +1,5 @@
 #include "game/quads/single_quad.h"
 
-#include "game/quads/motor.h"
 #include <algorithm>
 
 #include "runtime/engine.h"
@@ -15,7 +14,7 @@ void SingleQuadController::openJumpSound() {
 void SingleQuadController::motorStep() {
     isgrounded1 = groundProbe(*groundcheck1, radius, whatisground);
     landing();
-    if (jump && isgrounded1) {
+    if (jumps_.take(jump, isgrounded1, *redplayer)) {
         anim->set("jump", true);
         streamID = sound_.play();
         quads::jump(*redplayer, jumpspeed);

@@ -3,6 +3,7 @@
 // that level 1's controller and the credits' controller share. Each adds what is its own
 // (level 1: hints, pause, pick-up sound, narration; the credits: Escape to the menu).
 #include "game/audio/sound.h"
+#include "game/quads/motor.h"
 #include "runtime/graphics.h"
 #include "runtime/physics.h"
 
@@ -60,6 +61,7 @@ private:
     // Dust and a thud when the quad comes down from a real fall.
     void landing();
     int streamID = 0;
+    JumpTiming jumps_;
     PooledSound sound_;
     PooledSound land_;
     bool wasGrounded_ = true;

@@ -380,7 +380,9 @@ void SwapController::serve(int k) {
     bool grounded = false;
     for (const ProbeRow& p : row_.probes)
         if (p.quad == k && result(p.result)) grounded = true;
-    if (jump && grounded) {
+    if (k != jumpsSlot_) jumps_.forget();
+    jumpsSlot_ = k;
+    if (jumps_.take(jump, grounded, *q.body)) {
         if (row_.sound) {
             q.anim->set(q.row.jumpFlag, true);
             streamID = pool_ ? pool_->play(fileid, 1.0f, -1, 1, 0, 1.0f) : 0;

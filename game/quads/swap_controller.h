@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/cameras/rigs.h"
+#include "game/quads/motor.h"
 #include "game/quads/rescue.h"
 #include "game/quads/swap_state.h"
 #include "game/story/narration.h"
@@ -174,6 +175,8 @@ private:
     void point(bool second);
 
     const SwapRow& row_;
+    JumpTiming jumps_;
+    int jumpsSlot_ = -1;  // the quad `jumps_` watches
     int streamID = 0;
     std::unique_ptr<rt::SoundPool> pool_;
     RescueParts parts_;

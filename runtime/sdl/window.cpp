@@ -309,7 +309,9 @@ int play(const PlayOptions& o, std::ostream& out, std::ostream& err) {
                 last = now;
                 pad.update();
                 applyWindowOptions(engine, window, input);
-                const double advance = inspector ? inspector->advance(engine, dt) : dt;
+                // A slower game speed (an assist) runs fewer fixed steps a second, the same ones.
+                const double game = options::gameTime(engine.prefs(), dt);
+                const double advance = inspector ? inspector->advance(engine, game) : game;
                 script.feed(engine.time() + advance);
                 engine.frame(advance);
                 if (engine.quitRequested()) running = false;  // the frame already made every quit call

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "runtime/engine.h"
+#include "runtime/options.h"
 #include "runtime/runner.h"
 #include "runtime/sdl/gamepad.h"
 #include "runtime/sdl/input_router.h"
@@ -86,7 +87,7 @@ void step() {
     g.last = now;
     g.pad->update();
     rt::sdl::applyTouchControls(g.engine, g.input->touched());
-    g.engine.frame(dt);
+    g.engine.frame(rt::options::gameTime(g.engine.prefs(), dt));  // the game speed, an assist
     syncIfSaved();
     if (g.engine.quitRequested()) {
         // A page cannot close itself; the game stops and the page says so.
