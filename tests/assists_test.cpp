@@ -90,13 +90,14 @@ TEST(GameSpeed, AHalfSpeedRunIsThePlainRunInTwiceTheFrames) {
 // ---- Forgiving jumps -------------------------------------------------------------------
 
 // Level 1: Red hops the step, runs on, and its foot leaves the first pit's edge in the step
-// that ends at 4.54 s. A jump pressed `at` clears the pit, or Red falls in and loses a life.
+// that ends at 3.00 s. A jump pressed `at` clears the pit, or Red falls in and loses a life.
 std::string lateJump(double at) {
     return test::writeFile("late.json", json::array({{{"at", 0.5}, {"keyDown", "Right"}},
-                                                     {{"at", 2.6}, {"keyDown", "Up"}},
-                                                     {{"at", 2.7}, {"keyUp", "Up"}},
+                                                     {{"at", 1.3}, {"keyDown", "Up"}},
+                                                     {{"at", 1.4}, {"keyUp", "Up"}},
                                                      {{"at", at}, {"keyDown", "Up"}},
                                                      {{"at", at + 0.1}, {"keyUp", "Up"}},
+                                                     {{"at", at + 1.4}, {"keyUp", "Right"}},  // landed on the bank, or in the pit
                                                      {{"at", 7.5}, {"dump", true}}})
                                             .dump());
 }
@@ -106,10 +107,10 @@ TEST(ForgivingJumps, ALatePressOffTheLedgeIsTakenWithinATenthOfASecond) {
         double at;
         bool forgiving, clears;
     };
-    const Case cases[] = {{4.5, false, true},   // on the ground: the plain jump
-                          {4.58, false, false}, {4.58, true, true},
-                          {4.62, true, true},   // 0.1 s after the last step on the ground
-                          {4.64, true, false}};
+    const Case cases[] = {{2.96, false, true},   // on the ground: the plain jump
+                          {3.04, false, false}, {3.04, true, true},
+                          {3.08, true, true},   // 0.1 s after the last step on the ground
+                          {3.14, true, false}};
     for (const Case& c : cases) {
         const Played p = play(4, lateJump(c.at), 7.6, {{quads::kForgivingJumps, c.forgiving ? 1 : 0}});
         EXPECT_EQ(p.lives, c.clears ? "3" : "2") << c.at << (c.forgiving ? " forgiving" : " plain");
