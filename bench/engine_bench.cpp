@@ -190,8 +190,8 @@ void BM_TestScene60s(benchmark::State& state) {
     state.counters["times_real_time"] = realtime;
 }
 
-// Colliders on children of one body, attached at the first step: the cost per collider stays
-// flat from 1000 to 9000 (a scene holds at most 10000 objects).
+// Colliders on children of one body, attached at the first step and destroyed with the scene:
+// the cost per collider stays flat from 1000 to 9000 (a scene holds at most 10000 objects).
 void BM_CollidersOnOneBody(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     const std::string file = (std::filesystem::temp_directory_path() / ("quads_bench_colliders_" + std::to_string(n) + ".json")).string();
@@ -202,13 +202,17 @@ void BM_CollidersOnOneBody(benchmark::State& state) {
         for (int i = 0; i < n; ++i) out << (i ? "," : "") << "{\"name\": \"C" << i << "\", \"position\": [" << i << ", 0], \"box\": {\"size\": [0.5, 0.5]}}";
         out << "]}]}";
     }
-    double ns = 0;
+    double ns = 0, whole = 0;
     for (auto _ : state) {
-        rt::Engine engine;
-        engine.loadFile(file);
-        ns += nsPerCall([&] { engine.frame(1.0 / 60); }, 1);
+        whole += nsPerCall([&] {
+            rt::Engine engine;
+            engine.loadFile(file);
+            ns += nsPerCall([&] { engine.frame(engine.fixedStep()); }, 1);
+        }, 1);
     }
-    state.counters["first_frame_ns_per_collider"] = ns / static_cast<double>(state.iterations()) / n;
+    const double per = static_cast<double>(state.iterations()) * n;
+    state.counters["first_step_ns_per_collider"] = ns / per;
+    state.counters["load_step_unload_ns_per_collider"] = whole / per;
 }
 
 // The headless runner as a user starts it: a new process, one frame of the test scene, its dump.

@@ -83,7 +83,9 @@ void Body::ensureCreated() {
     body_ = scene().physics().world().CreateBody(&def);
 }
 
-Body::~Body() {
+Body::~Body() { leaveWorld(); }
+
+void Body::leaveWorld() {
     if (!body_) return;
     // Colliders on this body stay as fixed ground, rebuilt on a body of their own.
     for (b2Fixture* f = body_->GetFixtureList(); f; f = f->GetNext()) {
@@ -93,6 +95,7 @@ Body::~Body() {
         c->dirty_ = true;
     }
     body_->GetWorld()->DestroyBody(body_);
+    body_ = nullptr;
 }
 
 Vec2 Body::velocity() const {

@@ -70,6 +70,9 @@ public:
 
     b2Body* b2() const { return body_; }
     void ensureCreated();
+    // Takes the body out of the world with all its fixtures at once: called before the colliders
+    // on it are destroyed one by one, each removal costing Box2D a walk of the body's fixtures.
+    void leaveWorld();
 
 private:
     friend class PhysicsWorld;
