@@ -1,6 +1,7 @@
 // The engine's fixed step against the same Box2D world stepped bare, at 50 to 3200 bodies, with
 // every body awake (a cheap motor on each) and with every body asleep; 60 seconds of the test
-// scene headless, as a multiple of real time; and the runner's start to its first dump.
+// scene headless, as a multiple of real time; colliders attached to one body; and the runner's
+// start to its first dump.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 #include <fcntl.h>
@@ -201,6 +202,31 @@ void BM_TestScene60s(benchmark::State& state) {
     state.counters["times_real_time"] = realtime;
 }
 
+// Colliders on children of one body, attached at the first step and destroyed with the scene:
+// the cost per collider stays flat from 1000 to 9000 (a scene holds at most 10000 objects).
+void BM_CollidersOnOneBody(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const std::string file = (std::filesystem::temp_directory_path() / ("quads_bench_colliders_" + std::to_string(n) + ".json")).string();
+    {
+        std::ofstream out(file);
+        out << "{\"objects\": [{\"name\": \"Ground\", \"position\": [0, -5], \"box\": {\"size\": [100000, 1]}},"
+            << "{\"name\": \"Body\", \"body\": {}, \"children\": [";
+        for (int i = 0; i < n; ++i) out << (i ? "," : "") << "{\"name\": \"C" << i << "\", \"position\": [" << i << ", 0], \"box\": {\"size\": [0.5, 0.5]}}";
+        out << "]}]}";
+    }
+    double ns = 0, whole = 0;
+    for (auto _ : state) {
+        whole += nsPerCall([&] {
+            rt::Engine engine;
+            engine.loadFile(file);
+            ns += nsPerCall([&] { engine.frame(engine.fixedStep()); }, 1);
+        }, 1);
+    }
+    const double per = static_cast<double>(state.iterations()) * n;
+    state.counters["first_step_ns_per_collider"] = ns / per;
+    state.counters["load_step_unload_ns_per_collider"] = whole / per;
+}
+
 // The headless runner as a user starts it: a new process, one frame of the test scene, its dump.
 double g_startMs = 0;
 void BM_RunnerStartToFirstDump(benchmark::State& state) {
@@ -232,6 +258,7 @@ BENCHMARK(BM_StepRatio)
     ->ArgsProduct({{50, 200, 800, 3200}, {1, 0}})
     ->Iterations(30)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CollidersOnOneBody)->ArgName("colliders")->Arg(1000)->Arg(3000)->Arg(9000)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TestScene60s)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RunnerStartToFirstDump)->Iterations(30)->Unit(benchmark::kMillisecond);
 

@@ -83,7 +83,9 @@ void Body::ensureCreated() {
     body_ = scene().physics().world().CreateBody(&def);
 }
 
-Body::~Body() {
+Body::~Body() { leaveWorld(); }
+
+void Body::leaveWorld() {
     if (!body_) return;
     // Colliders on this body stay as fixed ground, rebuilt on a body of their own.
     for (b2Fixture* f = body_->GetFixtureList(); f; f = f->GetNext()) {
@@ -93,6 +95,7 @@ Body::~Body() {
         c->dirty_ = true;
     }
     body_->GetWorld()->DestroyBody(body_);
+    body_ = nullptr;
 }
 
 Vec2 Body::velocity() const {
@@ -226,7 +229,7 @@ b2FixtureDef fixtureDef(Collider& c, const b2Shape& shape, float density) {
 
 }  // namespace
 
-void BoxCollider::makeShape(PhysicsWorld&, b2Body* onto, Vec2 localOffset, float localAngle) {
+void BoxCollider::makeShape(PhysicsWorld& world, b2Body* onto, Vec2 localOffset, float localAngle) {
     const Vec2 s = object().scale();
     b2PolygonShape shape;
     // A scale can still make a shape too small or too large for the world.
@@ -234,18 +237,16 @@ void BoxCollider::makeShape(PhysicsWorld&, b2Body* onto, Vec2 localOffset, float
     const float hy = std::clamp(std::abs(size.y * s.y) * 0.5f, 0.001f, 1e6f);
     shape.SetAsBox(hx, hy, b2v(localOffset), radians(localAngle));
     Body* b = body_;
-    auto def = fixtureDef(*this, shape, b ? b->density : 1.f);
-    fixture_ = onto->CreateFixture(&def);
+    fixture_ = world.addFixture(onto, fixtureDef(*this, shape, b ? b->density : 1.f));
 }
 
-void CircleCollider::makeShape(PhysicsWorld&, b2Body* onto, Vec2 localOffset, float) {
+void CircleCollider::makeShape(PhysicsWorld& world, b2Body* onto, Vec2 localOffset, float) {
     const Vec2 s = object().scale();
     b2CircleShape shape;
     shape.m_radius = std::clamp(radius * std::max(std::abs(s.x), std::abs(s.y)), 0.001f, 1e6f);
     shape.m_p = b2v(localOffset);
     Body* b = body_;
-    auto def = fixtureDef(*this, shape, b ? b->density : 1.f);
-    fixture_ = onto->CreateFixture(&def);
+    fixture_ = world.addFixture(onto, fixtureDef(*this, shape, b ? b->density : 1.f));
 }
 
 // ---- The world -------------------------------------------------------------------------
@@ -313,6 +314,20 @@ uint32_t PhysicsWorld::enrol(Collider* c) {
 }
 
 void PhysicsWorld::withdraw(Collider* c) { colliders_.erase(c->serial()); }
+
+// Box2D sums a body's mass over all its fixtures each time one with mass is made, which makes
+// attaching n colliders to one body cost n squared; they are made massless, given their density,
+// and each body's mass summed once when the sync is done (the same sum, in the same order).
+b2Fixture* PhysicsWorld::addFixture(b2Body* onto, const b2FixtureDef& def) {
+    b2FixtureDef massless = def;
+    massless.density = 0;
+    b2Fixture* f = onto->CreateFixture(&massless);
+    if (def.density > 0) {
+        f->SetDensity(def.density);
+        massStale_.push_back(onto);
+    }
+    return f;
+}
 
 Collider* PhysicsWorld::collider(uint32_t serial) const {
     auto it = colliders_.find(serial);
@@ -406,6 +421,10 @@ void PhysicsWorld::syncBeforeStep(const std::vector<Body*>& bodies, const std::v
         }
         if (c->fixture_ && c->wasTrigger_ != c->isTrigger) c->wasTrigger_ = c->isTrigger;
     }
+    std::sort(massStale_.begin(), massStale_.end());
+    massStale_.erase(std::unique(massStale_.begin(), massStale_.end()), massStale_.end());
+    for (b2Body* b : massStale_) b->ResetMassData();
+    massStale_.clear();
 }
 
 bool PhysicsWorld::resting() const {

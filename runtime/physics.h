@@ -14,6 +14,7 @@ class b2World;
 class b2Body;
 class b2Fixture;
 class b2Contact;
+struct b2FixtureDef;
 
 namespace rt {
 
@@ -69,6 +70,9 @@ public:
 
     b2Body* b2() const { return body_; }
     void ensureCreated();
+    // Takes the body out of the world with all its fixtures at once: called before the colliders
+    // on it are destroyed one by one, each removal costing Box2D a walk of the body's fixtures.
+    void leaveWorld();
 
 private:
     friend class PhysicsWorld;
@@ -197,6 +201,8 @@ public:
 
     uint32_t enrol(Collider* c);
     void withdraw(Collider* c);
+    // A collider's fixture on a body; the body's mass is summed again at the end of the sync.
+    b2Fixture* addFixture(b2Body* onto, const b2FixtureDef& def);
     // Bumped when objects, parents or bodies change, so colliders look for their body again.
     void topologyChanged() { ++topology_; }
 
@@ -224,6 +230,7 @@ private:
     std::vector<Pair> kept_;          // pairs kept over a body type change in the last step
     std::vector<Pair> listened_;      // the touching pairs that some component hears continue
     std::vector<Body*> fullKinematic_;  // the shown bodies that ask for kinematic contacts
+    std::vector<b2Body*> massStale_;    // bodies given a fixture with mass in this sync
     uint64_t listenedVersion_ = 0;
 };
 

@@ -16,6 +16,8 @@ Scene::Scene(Engine& engine, std::string file, int buildIndex)
 Scene::~Scene() {
     // Children before parents, components before the world they live in.
     order_.clear();
+    for (auto& o : owned_)
+        if (Body* b = o->get<Body>()) b->leaveWorld();
     while (!owned_.empty()) owned_.pop_back();
     physics_.reset();
 }
@@ -357,6 +359,8 @@ void Scene::sweep(double now) {
         auto depth = [](Object* o) { int d = 0; for (Node* p = o->parent(); p; p = p->parent()) ++d; return d; };
         return depth(a) > depth(b);
     });
+    for (Object* o : doomed)
+        if (Body* b = o->get<Body>()) b->leaveWorld();
     for (Object* o : doomed) freeObject(o);
     markDirty();
 }

@@ -17,6 +17,7 @@ TEST(Regressions, EveryKeptInputReadsWithoutHarm) {
     for (auto& dir : fs::directory_iterator(root)) {
         if (!dir.is_directory()) continue;
         const std::string reader = dir.path().filename().string();
+        if (reader == "draw") continue;  // the front-end's tests draw these (frontend_regressions_test.cpp)
         bool known = false;
         for (auto& n : rel::readerNames()) known = known || n == reader;
         EXPECT_TRUE(known) << "tests/regressions/" << reader << " names no reader";

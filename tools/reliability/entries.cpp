@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <map>
 
 #include "runtime/engine.h"
@@ -44,14 +45,18 @@ bool runReader(const std::string& name, std::string_view input) {
     return true;
 }
 
-void readScene(std::string_view text) {
+void readScene(std::string_view text, const std::function<void(rt::Engine&)>& then) {
     const std::string& file = scratchFile();
     {
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         out.write(text.data(), static_cast<std::streamsize>(text.size()));
     }
     rt::Engine engine;
-    engine.loadFile(file);
+    if (!engine.loadFile(file)) return;
+    // A few frames, so that what the loader let through reaches the physics, the components'
+    // first steps and the cameras, where a value out of range would fault.
+    for (int i = 0; i < kSceneFrames && !engine.quitRequested(); ++i) engine.frame(1.0 / 60);
+    if (then) then(engine);
 }
 
 void readPrefs(std::string_view text) {
