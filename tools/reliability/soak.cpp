@@ -2,7 +2,10 @@
 // the game's own scene loads, and samples resident memory. Meant for the sanitizer build.
 //   quads_soak [--minutes N] [--scene-seconds S] [--seed N] [--max-growth-mb M] [--levels DIR]
 // Growth is measured from the end of the warm-up (one pass over every scene, and at least a
-// fifth of the run) to the end; more than M megabytes (default 1) fails.
+// fifth of the run) to the end, each end taken as the median of a quarter of the samples after
+// the warm-up: what one sample holds swings by megabytes with the scene that happens to be
+// loaded, a leak lifts every sample. More than M megabytes (default 1) fails.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -132,12 +135,20 @@ int main(int argc, char** argv) {
     samples.push_back({elapsed(), rel::residentBytes()});
     std::printf("%10.1f %12.2f\n", samples.back().at, samples.back().rss / 1048576.0);
     if (warmIndex == 0) warmIndex = samples.size() / 5;
-    const double growth = (samples.back().rss - samples[warmIndex].rss) / 1048576.0;
+    const std::vector<Sample> after(samples.begin() + static_cast<long>(warmIndex), samples.end());
+    const size_t quarter = std::max<size_t>(1, after.size() / 4);
+    auto median = [](std::vector<Sample> part) {
+        std::sort(part.begin(), part.end(), [](const Sample& a, const Sample& b) { return a.rss < b.rss; });
+        return static_cast<double>(part[part.size() / 2].rss) / 1048576.0;
+    };
+    const double early = median({after.begin(), after.begin() + static_cast<long>(quarter)});
+    const double late = median({after.end() - static_cast<long>(quarter), after.end()});
+    const double growth = late - early;
     std::printf("soak: %ld frames (%.0f s of game time), %ld scene loads, %ld followed from the game, %ld quit(s), "
                 "%ld not loaded, %llu input actions\n",
                 frames, frames / 60.0, loads, followed, quits, notLoaded, static_cast<unsigned long long>(player.actions()));
-    std::printf("soak: resident memory %.2f MB after warm-up (%.0f s), %.2f MB at the end: growth %.2f MB (limit %.2f)\n",
-                samples[warmIndex].rss / 1048576.0, samples[warmIndex].at, samples.back().rss / 1048576.0, growth,
-                maxGrowthMb);
+    std::printf("soak: resident memory %.2f MB just after the warm-up (%.0f s on, median of %zu samples), %.2f MB at the "
+                "end (median of %zu): growth %.2f MB (limit %.2f)\n",
+                early, samples[warmIndex].at, quarter, late, quarter, growth, maxGrowthMb);
     return growth > maxGrowthMb || notLoaded ? 1 : 0;
 }
