@@ -233,7 +233,7 @@ TEST(BadInput, ProjectSettings) {
         {"no iterations", R"({"positionIterations": 0})", "\"positionIterations\" must be a whole number from 1 to 100"},
         {"a huge resolution", R"({"referenceResolution": [1e30, 1080]})", "\"referenceResolution\" must be positive, at most 16384"},
         {"a plan file climbing out", R"({"scenes": {"0": "../../etc/passwd"}})", "scene 0: '../../etc/passwd' is not a file inside levels/"},
-        {"a plan file by an absolute path", R"({"scenes": {"0": "/tmp/splash.json"}})", "is not a file inside levels/"},
+        {"a plan file by an absolute path", R"({"scenes": {"0": "/splash.json"}})", "is not a file inside levels/"},
         {"a carried object from outside", R"({"carried": [{"template": "/etc/passwd", "after": 1}]})", "is not a file inside levels/"},
         {"a carried object without its scene", R"({"carried": [{"template": "music.json"}]})", "each carried object is"},
     };

@@ -17,7 +17,7 @@
 #include "runtime/sdl/device.h"
 #include "runtime/sdl/gamepad.h"
 #include "runtime/sdl/input_router.h"
-#include "runtime/sdl/inspector.h"
+#include "runtime/sdl/dev_panel.h"
 #include "runtime/sdl/interpolation.h"
 #include "runtime/sdl/mixer_audio.h"
 #include "runtime/sdl/renderer.h"

@@ -1,4 +1,4 @@
-#include "runtime/sdl/inspector.h"
+#include "runtime/sdl/dev_panel.h"
 
 #if QUADS_INSPECTOR
 
