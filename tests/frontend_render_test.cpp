@@ -52,6 +52,23 @@ rt::Vec2 onScreen(rt::Engine& engine, rt::Vec2 world, int w, int h) {
     return view.toScreen(world);
 }
 
+// A levels folder of one scene, with the game's project settings beside it; gone with the test.
+struct SceneFolder {
+    fs::path dir;
+    SceneFolder(const std::string& name, const std::string& scene)
+        : dir(fs::temp_directory_path() / ("quads-frontend-" + name + "-" + std::to_string(::getpid()))) {
+        fs::create_directories(dir);
+        fs::copy_file(std::string(QUADS_SOURCE_DIR) + "/levels/project.json", dir / "project.json", fs::copy_options::overwrite_existing);
+        std::ofstream(dir / "scene.json") << scene;
+    }
+    ~SceneFolder() { fs::remove_all(dir); }
+    rt::EngineOptions options() const {
+        rt::EngineOptions o;
+        o.levelsDir = dir.string();
+        return o;
+    }
+};
+
 }  // namespace
 
 TEST(FrontendRender, TheTestSceneShowsTheRedQuadWhereItStands) {
@@ -78,10 +95,7 @@ TEST(FrontendRender, TheTestSceneShowsTheRedQuadWhereItStands) {
 TEST(FrontendRender, LooksLettersAndTheBlur) {
     // A scene of our own: an unknown look falls back to a box of its colour, a panel with text
     // draws letters, so does a sign in the world, and the blur softens the world.
-    const fs::path dir = fs::temp_directory_path() / ("quads-frontend-render-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    fs::copy_file(std::string(QUADS_SOURCE_DIR) + "/levels/project.json", dir / "project.json", fs::copy_options::overwrite_existing);
-    std::ofstream(dir / "scene.json") << R"({"objects": [
+    const SceneFolder folder("render", R"({"objects": [
         {"name": "Cam", "camera": {"orthoSize": 5, "useVirtualCameras": false, "background": [0.5, 0.7, 0.9, 1]}},
         {"name": "Blur", "blur": {"enabled": false}},
         {"name": "Odd", "position": [-4, 0], "sprite": {"shape": "no-such-look", "color": [1, 0, 1, 1], "size": [2, 2]}},
@@ -90,10 +104,8 @@ TEST(FrontendRender, LooksLettersAndTheBlur) {
         {"name": "UI", "canvas": {}, "children": [
           {"name": "P", "position": [0, -200], "panel": {"size": [800, 200], "color": [0, 0, 0, 1]}, "children": [
             {"name": "T", "text": {"size": [780, 180], "text": "Paused", "fontSize": 120, "color": [1, 1, 1, 1]}}]}]}
-    ]})";
-    rt::EngineOptions o;
-    o.levelsDir = dir.string();
-    rt::Engine engine(o);
+    ]})");
+    rt::Engine engine(folder.options());
     ASSERT_TRUE(engine.loadFile("scene.json"));
     engine.frame(1.0 / 60);
     const int w = 640, h = 360;
@@ -125,24 +137,18 @@ TEST(FrontendRender, LooksLettersAndTheBlur) {
     // The UI stays sharp over the blur.
     EXPECT_TRUE(soft.near(w / 2, py, 20, {1, 1, 1, 1}, 30));
     EXPECT_TRUE(soft.near(w / 2, py, 20, {0, 0, 0, 1}, 10));
-    fs::remove_all(dir);
 }
 
 TEST(FrontendRender, SkyTextHasItsDarkRingAndASolidButtonItsRimBelowOnly) {
     // Both are drawn from shortcuts (the ring laid into the text's picture, the rim filled only
     // where it shows): the ring must still frame the letters, and the rim show below the button.
-    const fs::path dir = fs::temp_directory_path() / ("quads-frontend-ring-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    fs::copy_file(std::string(QUADS_SOURCE_DIR) + "/levels/project.json", dir / "project.json", fs::copy_options::overwrite_existing);
-    std::ofstream(dir / "scene.json") << R"({"objects": [
+    const SceneFolder folder("ring", R"({"objects": [
         {"name": "Cam", "camera": {"orthoSize": 5, "useVirtualCameras": false, "background": [0.9, 0.9, 0.9, 1]}},
         {"name": "UI", "canvas": {}, "children": [
           {"name": "T", "position": [0, 300], "text": {"size": [800, 300], "text": "I", "fontSize": 240, "color": [1, 1, 1, 1]}},
           {"name": "B", "position": [0, -250], "button": {"size": [600, 200], "color": [0.2, 0.6, 0.2, 1]}}]}
-    ]})";
-    rt::EngineOptions o;
-    o.levelsDir = dir.string();
-    rt::Engine engine(o);
+    ]})");
+    rt::Engine engine(folder.options());
     ASSERT_TRUE(engine.loadFile("scene.json"));
     engine.frame(1.0 / 60);
     const int w = 1920, h = 1080;
@@ -175,7 +181,6 @@ TEST(FrontendRender, SkyTextHasItsDarkRingAndASolidButtonItsRimBelowOnly) {
     while (top > 0 && green(top - 1)) --top;
     EXPECT_LT(brightness(f, bx, bottom + 2), brightness(bare, bx, bottom + 2) - 40) << "no rim below the button";
     EXPECT_EQ(brightness(f, bx, top - 2), brightness(bare, bx, top - 2)) << "rim above the button";
-    fs::remove_all(dir);
 }
 
 TEST(FrontendRender, PlayFindsTheFirstSceneOfThePlanThatExists) {
@@ -202,16 +207,13 @@ TEST(FrontendRender, ShapesFarLargerThanTheScreenAndEndlessTextDrawInOneFrame) {
         R"({"objects": [{"name": "Cam", "camera": {"orthoSize": 5}}, {"name": "UI", "canvas": {}, "children": [
             {"name": "T", "text": {"size": [1800, 1000], "text": ")" + endless + R"("}}]}]})",
     };
-    const fs::path dir = fs::temp_directory_path() / ("quads-frontend-bounds-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
     for (const std::string& scene : cases) {
         SCOPED_TRACE(scene.substr(0, 120));
-        std::ofstream(dir / "scene.json") << scene;
-        rt::Engine engine;
-        ASSERT_TRUE(engine.loadFile((dir / "scene.json").string()));
+        const SceneFolder folder("bounds", scene);
+        rt::Engine engine(folder.options());
+        ASSERT_TRUE(engine.loadFile("scene.json"));
         engine.frame(1.0 / 60);
         Frame f{rt::sdl::renderOffscreen(engine, 1920, 1080)};
         EXPECT_NE(f.s, nullptr);
     }
-    fs::remove_all(dir);
 }
