@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
+#include "runtime/sdl/renderer.h"
 #include "runtime/sdl/window.h"
 #include "tools/reliability/entries.h"
 
@@ -50,6 +52,62 @@ void readDrawing(std::string_view input) {
     readScene(d.scene, [&](rt::Engine& engine) {
         if (SDL_Surface* frame = rt::sdl::renderOffscreen(engine, d.width, d.height)) SDL_FreeSurface(frame);
     });
+}
+
+struct SoakWindow::Parts {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<rt::sdl::SceneRenderer> scene;
+    size_t nextSize = 0;
+};
+
+std::unique_ptr<SoakWindow> SoakWindow::open(std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    auto parts = std::make_unique<Parts>();
+    parts->window = SDL_CreateWindow("Quad Rescue soak", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
+                                     SDL_WINDOW_RESIZABLE);
+    if (parts->window) parts->renderer = SDL_CreateRenderer(parts->window, -1, SDL_RENDERER_ACCELERATED);
+    if (parts->window && !parts->renderer) parts->renderer = SDL_CreateRenderer(parts->window, -1, SDL_RENDERER_SOFTWARE);
+    if (!parts->renderer) {
+        error = SDL_GetError();
+        if (parts->window) SDL_DestroyWindow(parts->window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    parts->scene = std::make_unique<rt::sdl::SceneRenderer>(parts->renderer);
+    return std::unique_ptr<SoakWindow>(new SoakWindow(std::move(parts)));
+}
+
+SoakWindow::SoakWindow(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
+
+SoakWindow::~SoakWindow() {
+    parts_->scene.reset();
+    SDL_DestroyRenderer(parts_->renderer);
+    SDL_DestroyWindow(parts_->window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void SoakWindow::draw(rt::Engine& engine) {
+    // The window's own events (exposure, resizes) are read and dropped: input comes from the soak.
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+    }
+    parts_->scene->draw(engine);
+    SDL_RenderPresent(parts_->renderer);
+}
+
+void SoakWindow::resize() {
+    static constexpr int kSizes[][2] = {{1280, 720}, {1283, 721}, {801, 1203}, {97, 61}, {1688, 780}, {17, 16}, {640, 360}};
+    const auto& s = kSizes[parts_->nextSize++ % std::size(kSizes)];
+    SDL_SetWindowSize(parts_->window, s[0], s[1]);
+}
+
+std::string SoakWindow::rendererName() const {
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(parts_->renderer, &info) == 0 && info.name ? info.name : "unknown";
 }
 
 }  // namespace rel

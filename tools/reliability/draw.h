@@ -2,7 +2,13 @@
 // The drawing reader: a scene file, loaded and played as the scene reader does, then drawn one
 // frame offscreen with the software renderer. Apart from the headless readers because it needs
 // the window's drawing code.
+#include <memory>
+#include <string>
 #include <string_view>
+
+namespace rt {
+class Engine;
+}
 
 namespace rel {
 
@@ -17,5 +23,26 @@ constexpr long kMaxDrawPixels = 1L << 21;
 DrawInput splitDrawInput(std::string_view input);
 
 void readDrawing(std::string_view input);
+
+// A real window drawn with the renderer players get (accelerated when the display offers it),
+// for the soak under a virtual display. Each `resize` picks the next of a list of awkward sizes,
+// since odd sizes are where the blur once broke.
+class SoakWindow {
+public:
+    // Null, with the reason in `error`, when no window can be opened.
+    static std::unique_ptr<SoakWindow> open(std::string& error);
+    ~SoakWindow();
+    SoakWindow(const SoakWindow&) = delete;
+    SoakWindow& operator=(const SoakWindow&) = delete;
+
+    void draw(rt::Engine& engine);
+    void resize();
+    std::string rendererName() const;
+
+private:
+    struct Parts;
+    explicit SoakWindow(std::unique_ptr<Parts> parts);
+    std::unique_ptr<Parts> parts_;
+};
 
 }  // namespace rel

@@ -1,6 +1,8 @@
 // quads_soak: plays every scene of the scene plan in turn under seeded random input, following
 // the game's own scene loads, and samples resident memory. Meant for the sanitizer build.
-//   quads_soak [--minutes N] [--scene-seconds S] [--seed N] [--max-growth-mb M] [--levels DIR]
+//   quads_soak [--minutes N] [--scene-seconds S] [--seed N] [--max-growth-mb M] [--levels DIR] [--window]
+// With --window every frame is also drawn in a real window (a display is needed: Xvfb will do),
+// which is resized at each scene, so the renderer players get is soaked as well.
 // Growth is measured from the end of the warm-up (one pass over every scene, and at least a
 // fifth of the run) to the end, each end taken as the median of a quarter of the samples after
 // the warm-up: what one sample holds swings by megabytes with the scene that happens to be
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "runtime/engine.h"
+#include "tools/reliability/draw.h"
 #include "tools/reliability/play.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -31,7 +34,7 @@ using Clock = std::chrono::steady_clock;
 
 int usage(const std::string& why) {
     std::cerr << "quads soak: " << why
-              << "\nusage: quads soak [--minutes N] [--scene-seconds S] [--seed N] [--max-growth-mb M] [--levels DIR]\n";
+              << "\nusage: quads soak [--minutes N] [--scene-seconds S] [--seed N] [--max-growth-mb M] [--levels DIR] [--window]\n";
     return 2;
 }
 
@@ -40,6 +43,7 @@ int usage(const std::string& why) {
 int main(int argc, char** argv) {
     double minutes = 60, sceneSeconds = 30, maxGrowthMb = 1;
     uint64_t seed = 1;
+    bool windowed = false;
     std::string levels = rel::defaultLevelsDir();
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -62,6 +66,8 @@ int main(int argc, char** argv) {
         } else if (a == "--levels") {
             if (i + 1 >= argc) return usage("--levels needs a folder");
             levels = argv[++i];
+        } else if (a == "--window") {
+            windowed = true;
         } else {
             return usage("unknown option " + a);
         }
@@ -70,6 +76,13 @@ int main(int argc, char** argv) {
     const auto plan = rel::planScenes(levels, &error);
     if (!error.empty()) std::cout << error << '\n';
     if (plan.empty()) return usage("the scene plan names no scenes");
+
+    std::unique_ptr<rel::SoakWindow> window;
+    if (windowed) {
+        std::string why;
+        window = rel::SoakWindow::open(why);
+        if (!window) return usage("cannot open a window (" + why + "); run under a display, for instance Xvfb");
+    }
 
     rt::EngineOptions eo;
     eo.levelsDir = levels;
@@ -91,8 +104,8 @@ int main(int argc, char** argv) {
     size_t passes = 0, warmIndex = 0;
     const long framesPerScene = static_cast<long>(sceneSeconds * 60);
 
-    std::printf("soak: %zu scene(s) in the plan, %.1f minute(s), %.0f s of game time each\n", plan.size(), minutes,
-                sceneSeconds);
+    std::printf("soak: %zu scene(s) in the plan, %.1f minute(s), %.0f s of game time each%s\n", plan.size(), minutes,
+                sceneSeconds, window ? (", drawn in a window (" + window->rendererName() + ")").c_str() : "");
     std::printf("%10s %12s\n", "seconds", "resident MB");
     std::printf("%10.1f %12.2f\n", 0.0, samples[0].rss / 1048576.0);
     for (size_t next = 0; Clock::now() < end; ++next) {
@@ -112,9 +125,11 @@ int main(int argc, char** argv) {
             continue;
         }
         rt::Scene* scene = engine->scene();
+        if (window) window->resize();
         for (long f = 0; f < framesPerScene && !engine->quitRequested(); ++f, ++frames) {
             player.beforeFrame(*engine);
             engine->frame(1.0 / 60);
+            if (window) window->draw(*engine);
             engine->log().take();
             if (engine->scene() != scene) {
                 scene = engine->scene();
