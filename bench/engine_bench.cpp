@@ -227,6 +227,33 @@ void BM_CollidersOnOneBody(benchmark::State& state) {
     state.counters["load_step_unload_ns_per_collider"] = whole / per;
 }
 
+// Half of a scene's objects destroyed in one step (a level torn down by its own wiring): the
+// cost per destroyed object stays flat as the scene grows.
+void BM_DestroyHalfTheObjects(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const std::string file = (std::filesystem::temp_directory_path() / ("quads_bench_destroy_" + std::to_string(n) + ".json")).string();
+    {
+        std::ofstream out(file);
+        out << "{\"objects\": [";
+        for (int i = 0; i < n; ++i) out << (i ? "," : "") << "{\"name\": \"O" << i << "\", \"position\": [" << i << ", 0]}";
+        out << "]}";
+    }
+    double ns = 0;
+    for (auto _ : state) {
+        rt::Engine engine;
+        engine.loadFile(file);
+        engine.frame(engine.fixedStep());
+        rt::Scene& scene = *engine.scene();
+        for (int i = 0; i < n; i += 2) {
+            std::string name = "O";
+            name += std::to_string(i);
+            scene.destroy(scene.findByPath(name));
+        }
+        ns += nsPerCall([&] { engine.frame(engine.fixedStep()); }, 1);
+    }
+    state.counters["ns_per_destroyed_object"] = ns / (static_cast<double>(state.iterations()) * (n / 2));
+}
+
 // The headless runner as a user starts it: a new process, one frame of the test scene, its dump.
 double g_startMs = 0;
 void BM_RunnerStartToFirstDump(benchmark::State& state) {
@@ -259,6 +286,7 @@ BENCHMARK(BM_StepRatio)
     ->Iterations(30)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CollidersOnOneBody)->ArgName("colliders")->Arg(1000)->Arg(3000)->Arg(9000)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DestroyHalfTheObjects)->ArgName("objects")->Arg(1000)->Arg(3000)->Arg(9000)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TestScene60s)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RunnerStartToFirstDump)->Iterations(30)->Unit(benchmark::kMillisecond);
 

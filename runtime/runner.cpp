@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <unordered_set>
 
 #include "runtime/audio.h"
 #include "runtime/engine.h"
@@ -364,6 +365,7 @@ json dumpState(Engine& engine) {
     d["prefs"] = prefs;
     d["vibrations"] = engine.device().vibrations;
     json objects = json::object();
+    std::unordered_set<std::string> keys;
     if (scene) {
         for (Object* o : scene->objects()) {
             if (o->destroyed()) continue;
@@ -404,8 +406,10 @@ json dumpState(Engine& engine) {
             }
             if (!comps.empty()) j["components"] = comps;
             std::string key = o->path();
-            for (int n = 1; objects.contains(key); ++n) key = o->path() + "#" + std::to_string(n);
-            objects[key] = j;
+            for (int n = 1; !keys.insert(key).second; ++n) key = o->path() + "#" + std::to_string(n);
+            // Appended, not looked up: the ordered object finds a key by scanning, which made a
+            // dump of a big scene quadratic; `keys` already keeps each one unique.
+            objects.get_ref<json::object_t&>().emplace_back(std::move(key), std::move(j));
         }
     }
     d["objects"] = objects;
