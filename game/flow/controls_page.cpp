@@ -37,7 +37,7 @@ void Controls::declare(rt::Declare<Controls>& d) {
     d.op("Rebind", &Controls::Rebind).op("Reset", &Controls::Reset).op("Cancel", &Controls::Cancel).op("Show", &Controls::Show);
 }
 
-void Controls::onStep() {
+void Controls::onFrame() {
     c::Capture& capture = engine().capture();
     // The menu's Escape shows the main menu; the page goes with it, and so does a wait.
     if (engine().input().held(rt::Key::Escape) || !object().shown()) {

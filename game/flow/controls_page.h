@@ -16,7 +16,7 @@ public:
     static void declare(rt::Declare<Controls>& d);
 
     void onStart() override { Show(); }
-    void onStep() override;
+    void onFrame() override;
 
     // The action by its name ("Left", "Jump", "Red"...): a second press on its row cancels.
     void Rebind(const std::string& action);
