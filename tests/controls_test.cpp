@@ -92,8 +92,7 @@ TEST(Controls, TwoActionsOnOneKeyAreEachMarked) {
 TEST(ControlsPage, ShowsTheBindingsWaitsForAKeyMarksASharedOneAndResets) {
     flow::Run g("menu.json", 1);
     g.frames(1);
-    g.click("Menu/MainMenu/options");
-    g.click("Menu/Options/controls");
+    for (const char* path : {"Menu/MainMenu/options", "Menu/Options/controls"}) g.click(path);
     ASSERT_TRUE(g.shown("Menu/ControlsPage"));
     auto keys = [&](const std::string& row) { return g.get<rt::Text>("Menu/ControlsPage/" + row + "/keys/Label")->text; };
     auto name = [&](const std::string& row) { return g.get<rt::Text>("Menu/ControlsPage/" + row + "/Name")->text; };
@@ -118,7 +117,7 @@ TEST(ControlsPage, ShowsTheBindingsWaitsForAKeyMarksASharedOneAndResets) {
     EXPECT_EQ(name("Jump"), "! Jump");
     EXPECT_EQ(name("Left"), "! Run left");
     EXPECT_EQ(name("Right"), "Run right");
-    EXPECT_EQ(status(), "Left and Jump share a key or button.");
+    EXPECT_EQ(status(), "Run left and Jump share a key or button.");
 
     g.click("Menu/ControlsPage/reset");
     EXPECT_EQ(keys("Jump"), "Up arrow, W, Space");

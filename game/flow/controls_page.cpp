@@ -89,13 +89,13 @@ void Controls::Show() {
             }
         if (sharedLine.empty() && !shared.empty()) {
             for (size_t i = 0; i < shared.size(); ++i)
-                sharedLine += (i == 0 ? "" : i + 1 == shared.size() ? " and " : ", ") + std::string(c::actionName(shared[i]));
+                sharedLine += (i == 0 ? "" : i + 1 == shared.size() ? " and " : ", ") + std::string(kRowNames[static_cast<int>(shared[i])]);
             sharedLine += " share a key or button.";
         }
     }
     std::string line = "Choose an action, then press its new key or pad button.";
     if (capture.active)
-        line = std::string("Press the new key or pad button for ") + c::actionName(capture.action) +
+        line = std::string("Press the new key or pad button for ") + kRowNames[static_cast<int>(capture.action)] +
                ". Escape cancels.";
     else if (!sharedLine.empty())
         line = sharedLine;
