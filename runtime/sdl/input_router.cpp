@@ -127,6 +127,7 @@ bool InputRouter::playing() const {
 }
 
 void InputRouter::swapTo(c::Action a) {
+    // The swap actions and the marks name the quads in the same order.
     const Mark want = static_cast<Mark>(static_cast<int>(a) - static_cast<int>(c::Action::Red) + 1);
     int count = 0;
     Gamepad::findButton(engine_, "swap", 0, &count);
