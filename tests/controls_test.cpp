@@ -66,7 +66,8 @@ TEST(Controls, ADamagedValueTakesItsSlotsDefault) {
     for (const Case& k : cases) {
         rt::Prefs p;
         p.setInt(k.key, k.value);
-        const c::Binding& jump = of(c::load(p), Action::Jump);
+        const c::Bindings b = c::load(p);
+        const c::Binding& jump = of(b, Action::Jump);
         EXPECT_EQ(jump.keys[0], k.wantKey) << k.key << " = " << k.value;
         EXPECT_EQ(jump.pads[0], k.wantPad) << k.key << " = " << k.value;
         EXPECT_EQ(jump.keys[1], Key::W) << "the other slots keep theirs";
