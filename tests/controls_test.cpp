@@ -131,6 +131,10 @@ TEST(ControlsPage, ShowsTheBindingsWaitsForAKeyMarksASharedOneAndResets) {
     g.click("Menu/ControlsPage/back");
     EXPECT_FALSE(g.engine.capture().active);
     EXPECT_TRUE(g.shown("Menu/Options"));
+    // A wait never outlives its scene: the level's keys would go to it.
+    g.engine.capture().start(Action::Jump);
+    ASSERT_TRUE(g.engine.loadFile("test.json"));
+    EXPECT_FALSE(g.engine.capture().active);
 }
 
 }  // namespace
