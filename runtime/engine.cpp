@@ -65,6 +65,7 @@ bool Engine::switchTo(std::unique_ptr<Scene> next) {
     }
     for (auto& r : sequences_) r.cancelled = r.cancelled || !lookupTracked(r.slot, r.gen);
     ui_.clear();
+    capture_.stop();  // a wait for a new key belongs to its page, and ends with its scene
     std::unique_ptr<Scene> old = std::move(scene_);
     scene_ = std::move(next);
     scene_->startTime = time_;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "runtime/audio.h"
+#include "runtime/controls.h"
 #include "runtime/input.h"
 #include "runtime/platform.h"
 #include "runtime/scene.h"
@@ -101,6 +102,8 @@ public:
     const EngineOptions& options() const { return options_; }
     Input& input() { return input_; }
     Ui& ui() { return ui_; }
+    // The action waiting on the Controls page for its new key or button.
+    controls::Capture& capture() { return capture_; }
     Log& log() { return log_; }
     Prefs& prefs() { return *prefs_; }
     Random& random() { return random_; }
@@ -148,6 +151,7 @@ private:
     Settings settings_;
     Input input_;
     Ui ui_;
+    controls::Capture capture_;
     Log log_;
     std::unique_ptr<Prefs> prefs_;
     Random random_;
