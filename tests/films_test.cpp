@@ -13,7 +13,7 @@ using fixture::kFrame;
 using fixture::Level;
 using quads::FilmColor;
 
-constexpr const char* kScene = "tests/scenes/dev_a_films.json";
+constexpr const char* kScene = "tests/scenes/films.json";
 
 quads::FilmFamily& film(Level& l, const std::string& name) {
     for (auto& c : l.obj(name).components())
