@@ -167,7 +167,9 @@ void BM_StepRatio(benchmark::State& state) {
     // The same world: every body where its twin is.
     int apart = 0;
     for (int i = 0; i < n; ++i) {
-        const rt::Vec2 p = engine.scene()->findByPath("B" + std::to_string(i))->position();
+        std::string name = "B";
+        name += std::to_string(i);
+        const rt::Vec2 p = engine.scene()->findByPath(name)->position();
         const b2Vec2 q = bare.bodies[static_cast<size_t>(i)]->GetPosition();
         apart += (rt::Vec2{p.x - q.x, p.y - q.y}).length() > 1e-4f;
     }
