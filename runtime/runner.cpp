@@ -393,7 +393,8 @@ json dumpState(Engine& engine) {
                 if (!c->valid() || isSummarised(*c)) continue;
                 json f = json::object();
                 f["enabled"] = c->enabled;
-                for (auto& field : c->type().fields) f[field.name] = field.write(*c);
+                for (auto& field : c->type().fields)
+                    if (!field.drawnOnly) f[field.name] = field.write(*c);
                 if (auto* a = dynamic_cast<Animator*>(c.get())) {
                     json flags = json::object();
                     for (auto& [k, v] : a->flags()) flags[k] = v;
