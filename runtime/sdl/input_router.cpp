@@ -5,7 +5,6 @@
 #include "runtime/engine.h"
 #include "runtime/options.h"
 #include "runtime/sdl/gamepad.h"
-#include "runtime/sdl/look.h"
 #include "runtime/ui.h"
 
 namespace rt::sdl {
@@ -127,12 +126,13 @@ bool InputRouter::playing() const {
 }
 
 void InputRouter::swapTo(c::Action a) {
-    // The swap actions and the marks name the quads in the same order.
+    // The swap actions and the marks name the quads in the same order; a swap button carries its
+    // quad's mark.
     const Mark want = static_cast<Mark>(static_cast<int>(a) - static_cast<int>(c::Action::Red) + 1);
     int count = 0;
     Gamepad::findButton(engine_, "swap", 0, &count);
     for (int i = 0; i < count; ++i)
-        if (Button* b = Gamepad::findButton(engine_, "swap", i); b && markFor(b->color) == want) {
+        if (Button* b = Gamepad::findButton(engine_, "swap", i); b && b->mark == want) {
             Gamepad::tap(engine_, *b, kSwapPointer);
             return;
         }
