@@ -6,7 +6,7 @@ namespace rt::controls {
 
 namespace {
 
-constexpr const char* kActionNames[kActions] = {"Left", "Right", "Jump", "Red", "Orange", "Blue", "Violet", "Pause"};
+constexpr const char* kActionNames[kActions] = {"Left", "Right", "Jump", "SwapDot", "SwapTriangle", "SwapDiamond", "SwapCross", "Pause"};
 
 constexpr const char* kPadLabels[static_cast<int>(Pad::Count)] = {
     "", "A", "B", "X", "Y", "Back", "Start", "LB", "RB", "L stick", "R stick",

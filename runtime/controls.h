@@ -12,7 +12,9 @@
 
 namespace rt::controls {
 
-enum class Action { Left, Right, Jump, Red, Orange, Blue, Violet, Pause, Count };
+// The swaps press the shown swap button that carries their mark: the engine knows marks, the
+// game says which quad wears which.
+enum class Action { Left, Right, Jump, SwapDot, SwapTriangle, SwapDiamond, SwapCross, Pause, Count };
 inline constexpr int kActions = static_cast<int>(Action::Count);
 
 // Gamepad buttons by their place on the pad. Kept in the preferences by number: new ones go last.
@@ -29,7 +31,7 @@ struct Binding {
 };
 using Bindings = std::array<Binding, kActions>;
 
-const char* actionName(Action a);  // "Left", "Jump", "Red"...: the page's rows and the preference keys
+const char* actionName(Action a);  // "Left", "Jump", "SwapDot"...: the page's rows and the preference keys
 const char* keyLabel(Key k);       // as the page shows it: "Left arrow", "Space", "A"
 const char* padLabel(Pad p);       // "A", "D-pad up", "LB"...
 std::string prefKey(Action a, bool pad, int slot);  // "KeyJump1", "PadJump2"

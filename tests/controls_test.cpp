@@ -31,14 +31,14 @@ TEST(Controls, ARebindingSurvivesTheFileAndAPlainPlayerGainsNoKeys) {
         c::save(p, c::defaults());
         EXPECT_TRUE(p.values().empty()) << "the defaults are never written";
         c::rebind(p, Action::Jump, Key::K);
-        c::rebind(p, Action::Violet, rt::controls::Pad::Y);
+        c::rebind(p, Action::SwapCross, rt::controls::Pad::Y);
     }
     rt::Prefs again(file);
     const c::Bindings b = c::load(again);
     EXPECT_EQ(of(b, Action::Jump).keys, (std::array<Key, c::kSlots>{Key::K, Key::None, Key::None}));
     EXPECT_EQ(of(b, Action::Jump).pads, of(c::defaults(), Action::Jump).pads) << "a new key leaves the buttons";
-    EXPECT_EQ(of(b, Action::Violet).pads[0], c::Pad::Y);
-    EXPECT_EQ(of(b, Action::Violet).keys, of(c::defaults(), Action::Violet).keys);
+    EXPECT_EQ(of(b, Action::SwapCross).pads[0], c::Pad::Y);
+    EXPECT_EQ(of(b, Action::SwapCross).keys, of(c::defaults(), Action::SwapCross).keys);
     c::reset(again);
     EXPECT_TRUE(sameBindings(c::load(again), c::defaults()));
     EXPECT_TRUE(again.values().empty()) << "the reset leaves no key behind";
@@ -127,7 +127,7 @@ TEST(ControlsPage, ShowsTheBindingsWaitsForAKeyMarksASharedOneAndResets) {
     EXPECT_TRUE(g.engine.prefs().values().empty());
 
     // Back ends a wait with the page.
-    g.click("Menu/ControlsPage/Red/keys");
+    g.click("Menu/ControlsPage/SwapDot/keys");
     g.click("Menu/ControlsPage/back");
     EXPECT_FALSE(g.engine.capture().active);
     EXPECT_TRUE(g.shown("Menu/Options"));

@@ -172,12 +172,12 @@ TEST(FrontendBindings, SwapKeysTapTheSwapButtonOfTheirQuad) {
     EXPECT_EQ(controller->swap, blue);
     w.tap(SDLK_1);
     EXPECT_EQ(controller->swap, red);
-    c::rebind(w.engine.prefs(), Action::Blue, Key::B);
+    c::rebind(w.engine.prefs(), Action::SwapDiamond, Key::B);
     w.tap(SDLK_3);
     EXPECT_EQ(controller->swap, red) << "3 is no longer Blue's";
     w.tap(SDLK_b);
     EXPECT_EQ(controller->swap, blue);
-    c::rebind(w.engine.prefs(), Action::Violet, Pad::X);
+    c::rebind(w.engine.prefs(), Action::SwapCross, Pad::X);
     w.input.padButton(Pad::X, true);
     w.frames(2);
     w.input.padButton(Pad::X, false);

@@ -31,7 +31,7 @@ void setText(rt::Text* t, const std::string& text) {
 
 void Controls::declare(rt::Declare<Controls>& d) {
     d.doc("The Controls page: each action's keys and pad buttons, rebound by pressing the new one; its rows are "
-          "children named after the actions (Left, Right, Jump, Red, Orange, Blue, Violet, Pause), each with a "
+          "children named after the actions (Left, Right, Jump, SwapDot, SwapTriangle, SwapDiamond, SwapCross, Pause), each with a "
           "Name text, a keys button and a pad text.")
         .field("status", &Controls::status, "says what the page waits for, or which actions share a key");
     d.op("Rebind", &Controls::Rebind).op("Reset", &Controls::Reset).op("Cancel", &Controls::Cancel).op("Show", &Controls::Show);

@@ -20,7 +20,7 @@ bool has(const std::vector<c::Action>& actions, c::Action a) {
     return std::find(actions.begin(), actions.end(), a) != actions.end();
 }
 
-bool isSwap(c::Action a) { return a >= c::Action::Red && a <= c::Action::Violet; }
+bool isSwap(c::Action a) { return a >= c::Action::SwapDot && a <= c::Action::SwapCross; }
 
 // A key that stands for an action in the engine does not stand for it once rebound elsewhere.
 bool actionKey(Key k) {
@@ -128,7 +128,7 @@ bool InputRouter::playing() const {
 void InputRouter::swapTo(c::Action a) {
     // The swap actions and the marks name the quads in the same order; a swap button carries its
     // quad's mark.
-    const Mark want = static_cast<Mark>(static_cast<int>(a) - static_cast<int>(c::Action::Red) + 1);
+    const Mark want = static_cast<Mark>(static_cast<int>(a) - static_cast<int>(c::Action::SwapDot) + 1);
     int count = 0;
     Gamepad::findButton(engine_, "swap", 0, &count);
     for (int i = 0; i < count; ++i)
