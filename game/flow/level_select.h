@@ -38,7 +38,11 @@ private:
         std::string text;
         float fontSize = 0;
         rt::Vec2 at;
+        rt::Text* best = nullptr;      // the level's bests, under its number
+        rt::Object* watch = nullptr;   // plays the run of its best time
     };
+    void dressBest(int n, rt::Button& b, Tile& tile);
+    rt::Text* legend_ = nullptr;
     std::array<Tile, kLevels> tiles_;
 };
 
