@@ -71,6 +71,9 @@ bool Engine::switchTo(std::unique_ptr<Scene> next) {
     inputLog_.clear();
     inputLogFull_ = false;
     sceneSteps_ = sceneFrames_ = 0;
+    if (source_) accumulator_ = 0;  // a recording plays from a step's boundary, as the runner starts a scene
+    // A key held through the load is part of the run from its start.
+    for (Key k : input_.heldKeys()) inputLog_.push_back({InputRecord::KeyDown, k, 0, {}, "", 0, 0, 1});
     old.reset();
     return true;
 }
@@ -252,6 +255,15 @@ void Engine::handleInput() {
         }
     }
     if (scene_) ui_.refresh(*scene_);
+}
+
+void Engine::releaseInput() {
+    const std::set<Key> keys = input_.heldKeys();
+    for (Key k : keys) {
+        input_.keyUp(k);
+        ui_.keyUp(k);
+    }
+    if (input_.primaryHeld()) input_.primaryUp();
 }
 
 void Engine::record(const Pending& e, Button* b) {

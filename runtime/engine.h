@@ -99,12 +99,15 @@ public:
     void pointerDownOn(int pointer, Button& b);
     void pointerUpOn(int pointer);
     void clickOn(Button& b);
-    // What the current scene has handled, in order; at most kMaxInputRecords (then `inputLogFull`).
+    // What the current scene has handled, in order (keys held as it began first, pressed at its
+    // start); at most kMaxInputRecords (then `inputLogFull`).
     const std::vector<InputRecord>& inputLog() const { return inputLog_; }
     bool inputLogFull() const { return inputLogFull_; }
     static constexpr size_t kMaxInputRecords = 20000;
     uint64_t sceneSteps() const { return sceneSteps_; }
     uint64_t sceneFrames() const { return sceneFrames_; }
+    // Lets go of every key and the primary press now, as if the player had (a replay starts so).
+    void releaseInput();
     // Recorded input played in place of the player's until cleared (nullptr).
     void setInputSource(std::shared_ptr<InputSource> source) { source_ = std::move(source); }
     InputSource* inputSource() const { return source_.get(); }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace quads {
 
@@ -61,9 +60,11 @@ NewBest recordFinish(rt::Prefs& p, int buildIndex, double seconds, int fragments
 }
 
 std::string bestTimeText(int ms) {
-    char t[32];
-    std::snprintf(t, sizeof t, "%.1f s", ms / 1000.0);
-    return t;
+    // To the hundredth: a frame's time never ends on a half of one, so a time reads the same
+    // however the game time's sum rounded.
+    const int hundredths = (ms + 5) / 10;
+    const std::string frac = std::to_string(hundredths % 100);
+    return std::to_string(hundredths / 100) + "." + (frac.size() < 2 ? "0" : "") + frac + " s";
 }
 
 std::string bestLine(const Best& b, int total) {

@@ -36,9 +36,9 @@ Best readBest(const rt::Prefs& p, int buildIndex);
 // A plain run as good as an assisted record takes its place, so the mark goes, but is no news.
 NewBest recordFinish(rt::Prefs& p, int buildIndex, double seconds, int fragments, bool assisted);
 
-// "12.3 s", to the tenth as the panel's tally shows it.
+// "12.34 s".
 std::string bestTimeText(int ms);
-// "Best 12.3 s (assisted)   Most fragments 3/3" for the panel; "" with no best.
+// "Best 12.34 s (assisted)   Most fragments 3/3" for the panel; "" with no best.
 std::string bestLine(const Best& b, int total);
 
 }  // namespace quads

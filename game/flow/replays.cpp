@@ -125,6 +125,7 @@ void ReplayWatch::beforeStep(rt::Engine& engine, uint64_t step) {
     if (!scene_) {
         if (now == before_ || engine.buildIndex() != level_) return;  // the level has not started yet
         scene_ = now;
+        engine.releaseInput();  // the run began with nothing held but what it records
     }
     // The level loaded another scene (its last level goes on to the credits): the replay is over.
     if (now != scene_) return stop(engine);
