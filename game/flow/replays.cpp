@@ -144,19 +144,20 @@ void ReplayWatch::show(rt::Engine& engine) {
         canvas_->add<rt::Canvas>()->order = 30;
         rt::Object* bar = scene_->create("Bar", canvas_);
         auto* panel = bar->add<rt::Panel>();
-        panel->size = {1100, 84};
-        panel->anchor = {0.5f, 1};
+        // Along the bottom, between the run buttons and the jump button.
+        panel->size = {1000, 80};
+        panel->anchor = {0.5f, 0};
         panel->color = {0.03f, 0.03f, 0.08f, 0.75f};
-        bar->setLocalPosition({0, -60});
+        bar->setLocalPosition({0, 70});
         rt::Object* text = scene_->create("Text", bar);
         label_ = text->add<rt::Text>();
-        label_->size = {1080, 70};
-        label_->fontSize = 40;
+        label_->size = {980, 70};
+        label_->fontSize = 36;
         label_->color = {1, 0.86f, 0.35f, 1};
     }
     char line[128];
-    std::snprintf(line, sizeof line, "Replay  %.1f s%s      Space: %s   Esc: stop", engine.time() - scene_->startTime,
-                  doubled_ ? "  x2" : "", doubled_ ? "normal speed" : "double speed");
+    std::snprintf(line, sizeof line, "Replay %.1f s%s     Space: %s   Esc: stop", engine.time() - scene_->startTime,
+                  doubled_ ? " (x2)" : "", doubled_ ? "normal" : "double speed");
     if (label_->text != line) label_->setText(line);
 }
 
