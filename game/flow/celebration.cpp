@@ -65,7 +65,7 @@ void celebrate(rt::Object& panel, const Tally& tally, const Best& best, const Ne
     if (best.any()) label(scene, panel, "Best", {0, -305}, {960, 44}, 32, {0.8f, 0.92f, 0.8f, 1}, bestLine(best, tally.total));
     if (news.time || news.fragments) {
         const char* what = news.time && news.fragments ? "New best! Time and fragments" : news.time ? "New best time!" : "New best: most fragments!";
-        pulse = &label(scene, panel, "NewBest", {0, 296}, {760, 56}, 44, {1, 0.82f, 0.25f, 1}, what)->object();
+        pulse = &label(scene, panel, "NewBest", {0, 296}, {980, 56}, 44, {1, 0.82f, 0.25f, 1}, what)->object();
     }
     // Beside Play again: the run just finished, from its start.
     if (hasReplay(engine, engine.buildIndex(), ReplaySlot::Last)) {

@@ -108,13 +108,15 @@ void Level::dressBest(int n, rt::Button& b, Tile& tile) {
         rt::Object* o = s.create("Best", &b.object());
         o->setLocalPosition({0, -46});
         tile.best = o->add<rt::Text>();
-        tile.best->size = {190, 70};
-        tile.best->fontSize = 26;
+        tile.best->size = {196, 70};
+        tile.best->fontSize = 23;
         tile.best->color = {1, 0.9f, 0.55f, 1};
     }
     if (tile.best->text != text) tile.best->setText(text);
     tile.best->object().show();
-    const bool replay = best.timeMs >= 0 && hasReplay(e, n + 3, ReplaySlot::Best);
+    // Kept runs change only at a finish, in another scene: looked for once.
+    if (tile.replay < 0) tile.replay = hasReplay(e, n + 3, ReplaySlot::Best) ? 1 : 0;
+    const bool replay = best.timeMs >= 0 && tile.replay == 1;
     if (replay && !tile.watch) {
         tile.watch = s.create("watch", &b.object());
         tile.watch->setLocalPosition({62, 44});
@@ -134,10 +136,10 @@ void Level::dressBest(int n, rt::Button& b, Tile& tile) {
     }
     if (!legend_ && (best.timeAssisted || best.fragmentsAssisted)) {
         rt::Object* o = s.create("AssistLegend", b.object().parent() ? static_cast<rt::Object*>(b.object().parent()) : nullptr);
-        o->setLocalPosition({0, -470});
+        o->setLocalPosition({0, -358});  // between the tiles and the buttons below them
         legend_ = o->add<rt::Text>();
-        legend_->size = {1400, 50};
-        legend_->fontSize = 30;
+        legend_->size = {1400, 44};
+        legend_->fontSize = 28;
         legend_->color = {1, 0.9f, 0.55f, 1};
         legend_->text = "A: a record set with an assist on";
     }
