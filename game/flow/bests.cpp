@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace quads {
 
@@ -63,17 +64,27 @@ std::string bestTimeText(int ms) {
     // To the hundredth: a frame's time never ends on a half of one, so a time reads the same
     // however the game time's sum rounded.
     const int hundredths = (ms + 5) / 10;
-    const std::string frac = std::to_string(hundredths % 100);
-    return std::to_string(hundredths / 100) + "." + (frac.size() < 2 ? "0" : "") + frac + " s";
+    char t[32];
+    std::snprintf(t, sizeof t, "%d.%02d s", hundredths / 100, hundredths % 100);
+    return t;
 }
 
 std::string bestLine(const Best& b, int total) {
     std::string t;
-    if (b.timeMs >= 0) t = "Best " + bestTimeText(b.timeMs) + (b.timeAssisted ? " (assisted)" : "");
+    if (b.timeMs >= 0) {
+        t += "Best ";
+        t += bestTimeText(b.timeMs);
+        if (b.timeAssisted) t += " (assisted)";
+    }
     if (b.fragments >= 0) {
         if (!t.empty()) t += "   ";
-        t += "Most fragments " + std::to_string(b.fragments) + (total > 0 ? "/" + std::to_string(total) : "") +
-             (b.fragmentsAssisted ? " (assisted)" : "");
+        t += "Most fragments ";
+        t += std::to_string(b.fragments);
+        if (total > 0) {
+            t += '/';
+            t += std::to_string(total);
+        }
+        if (b.fragmentsAssisted) t += " (assisted)";
     }
     return t;
 }

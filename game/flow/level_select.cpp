@@ -98,10 +98,16 @@ void Level::dressBest(int n, rt::Button& b, Tile& tile) {
     rt::Engine& e = engine();
     const Best best = readBest(e.prefs(), n + 3);
     std::string text;
-    if (best.timeMs >= 0) text = bestTimeText(best.timeMs) + (best.timeAssisted ? " A" : "");
-    if (best.fragments >= 0)
-        text += (text.empty() ? "" : "\n") + std::to_string(best.fragments) + (best.fragments == 1 ? " fragment" : " fragments") +
-                (best.fragmentsAssisted ? " A" : "");
+    if (best.timeMs >= 0) {
+        text += bestTimeText(best.timeMs);
+        if (best.timeAssisted) text += " A";
+    }
+    if (best.fragments >= 0) {
+        if (!text.empty()) text += '\n';
+        text += std::to_string(best.fragments);
+        text += best.fragments == 1 ? " fragment" : " fragments";
+        if (best.fragmentsAssisted) text += " A";
+    }
     if (!tile.best && text.empty()) return;
     rt::Scene& s = scene();
     if (!tile.best) {

@@ -28,7 +28,9 @@ std::map<std::pair<const rt::Engine*, std::string>, std::string>& memoryStore() 
 }
 
 std::string replayName(int buildIndex, ReplaySlot slot) {
-    return "replay" + std::to_string(buildIndex) + (slot == ReplaySlot::Last ? "-last" : "") + ".json";
+    std::string name = "replay" + std::to_string(buildIndex);
+    name += slot == ReplaySlot::Last ? "-last.json" : ".json";
+    return name;
 }
 
 bool isInputAction(const std::string& a) {
