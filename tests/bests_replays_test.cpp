@@ -279,6 +279,20 @@ TEST(Replays, EscapeStopsWatchingForTheLevelSelect) {
     EXPECT_EQ(r.engine->buildIndex(), 2);
 }
 
+TEST(Replays, ARunThatNeverFinishesGivesThePlayerTheLevelBack) {
+    const std::string prefs = tempDir() + "prefs";
+    Played r = start(2, prefs);
+    // A kept run that goes otherwise when watched (made with other assists, say): it walks off.
+    std::ofstream(tempDir() + "replay4.json") << R"([{"at": 0.5, "keyDown": "Left"}, {"at": 1, "keyUp": "Left"}])";
+    ASSERT_TRUE(quads::watchReplay(*r.engine, 4, quads::ReplaySlot::Best));
+    const double seconds = 1 + quads::ReplayWatch::kGiveUp + quads::ReplayWatch::kLinger;
+    for (int f = 0; f < static_cast<int>(seconds * 60) - 30; ++f) r.engine->frame(1.0 / 60);
+    EXPECT_TRUE(quads::watching(*r.engine));
+    for (int f = 0; f < 60; ++f) r.engine->frame(1.0 / 60);
+    EXPECT_FALSE(quads::watching(*r.engine));
+    EXPECT_EQ(r.engine->buildIndex(), 4) << "the level stays, the player's again";
+}
+
 TEST(Replays, ADamagedReplayIsIgnored) {
     const std::string prefs = tempDir() + "prefs";
     Played r = finish(script(kLevel1), prefs);

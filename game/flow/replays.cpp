@@ -134,9 +134,12 @@ void ReplayWatch::beforeStep(rt::Engine& engine, uint64_t step) {
     while (clock_.steps() < step) clock_.next();
     player_.feed(clock_.time());
     show(engine);
-    // Once the input is played out and the level is complete, the player has the panel back.
+    // Once the input is played out and the level is complete, the player has the panel back; a
+    // run that went otherwise (played with other assists) gives the controls back a while later.
+    if (playedOutAt_ < 0 && player_.finished()) playedOutAt_ = engine.time();
     const rt::Object* panel = scene_->findByPath("Canvas/LvCompleted");
-    if (endedAt_ < 0 && player_.finished() && panel && panel->shown()) endedAt_ = engine.time();
+    if (endedAt_ < 0 && playedOutAt_ >= 0 && ((panel && panel->shown()) || engine.time() - playedOutAt_ >= kGiveUp))
+        endedAt_ = engine.time();
     if (endedAt_ >= 0 && engine.time() - endedAt_ >= kLinger) stop(engine);
 }
 

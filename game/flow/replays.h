@@ -45,6 +45,7 @@ public:
     void playerKey(rt::Engine& engine, rt::Key key) override;
     double rate() const override { return doubled_ ? 2 : 1; }
     static constexpr double kLinger = 2.0;  // seconds the finished replay stays before the player is back
+    static constexpr double kGiveUp = 8.0;  // seconds after its last input a replay with no finish ends
 
 private:
     void stop(rt::Engine& engine);
@@ -56,6 +57,7 @@ private:
     rt::RunnerClock clock_;
     rt::Object* canvas_ = nullptr;
     rt::Text* label_ = nullptr;
+    double playedOutAt_ = -1;
     double endedAt_ = -1;
     bool doubled_ = false;
 };
