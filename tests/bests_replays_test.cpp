@@ -223,6 +223,38 @@ TEST(Replays, AnExportedRunPlaysToTheSameFinishInTheRunner) {
     }
 }
 
+// A level entered from another scene starts part way into a fixed step, and the window's frames
+// are not the runner's: the export still gives every event to the step that saw it.
+TEST(Replays, ARunEnteredPartWayIntoAStepAtAnotherFrameRateExportsStepForStep) {
+    Played recorded = start(2);
+    for (int f = 0; f < 7; ++f) recorded.engine->frame(1.0 / 60);  // 0.1167 s: a sixth of a step left over
+    recorded.engine->loadScene(4);
+    recorded.engine->frame(1.0 / 60);
+    ASSERT_EQ(recorded.engine->buildIndex(), 4);
+    std::vector<rt::TimelineEvent> events = script(kLevel1);
+    for (auto& e : events) e.at += recorded.engine->scene()->startTime;
+    rt::TimelinePlayer player(*recorded.engine, events);
+    bool done = false;
+    for (int f = 0; f < 20 * 75 && !done; ++f) {  // 75 frames a second
+        player.feed(recorded.engine->time() + 1.0 / 75);
+        recorded.engine->frame(1.0 / 75);
+        done = recorded.complete();
+    }
+    ASSERT_TRUE(done);
+    const uint64_t steps = recorded.engine->sceneSteps();
+
+    std::vector<rt::TimelineEvent> exported;
+    std::string error;
+    ASSERT_TRUE(rt::parseTimeline(quads::readReplay(*recorded.engine, 4, quads::ReplaySlot::Last), "replay", exported, error)) << error;
+    Played played = start(4);
+    rt::TimelinePlayer runner(*played.engine, exported);
+    ASSERT_TRUE(played.until(&runner, 20));
+    EXPECT_EQ(played.engine->sceneSteps(), steps) << "finished in the same fixed step";
+    const json a = rt::dumpState(*recorded.engine)["objects"]["Red"], b = played.atComplete["objects"]["Red"];
+    EXPECT_EQ(a["pos"], b["pos"]);
+    EXPECT_EQ(a["body"], b["body"]);
+}
+
 TEST(Replays, WatchingPlaysTheRunAgainAtEitherSpeedAndKeepsNothing) {
     const std::string prefs = tempDir() + "prefs";
     Played r = finish(script(kLevel1), prefs);
