@@ -1,5 +1,6 @@
 #include "runtime/runner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iostream>
@@ -46,7 +47,8 @@ bool parseTimeline(const std::string& text, const std::string& file, std::vector
     }
     static const std::vector<std::string> actions = {"keyDown", "keyUp", "key",  "down", "up",     "click",  "tap",
                                                      "call",    "dump",  "sensor", "move", "set", "vibrator",
-                                                     "orientationSensor"};
+                                                     "orientationSensor", "pointerDown", "pointerUp", "primaryDown",
+                                                     "primaryUp"};
     std::vector<TimelineEvent> events;
     json head = json::object();
     double last = 0;
@@ -111,6 +113,17 @@ bool parseTimeline(const std::string& text, const std::string& file, std::vector
                     return false;
                 }
                 if (v.is_array()) ev.arg = v;
+            } else if (k == "pointerDown" || k == "pointerUp") {
+                if (!numbers(v, 2)) {
+                    error = where + "\"" + k + "\" takes a point [x, y]";
+                    return false;
+                }
+                ev.arg = v;
+            } else if (k == "primaryDown" || k == "primaryUp") {
+                if (v != true) {
+                    error = where + "\"" + k + "\" takes true";
+                    return false;
+                }
             } else if (k == "sensor") {
                 if (!numbers(v, 4)) {
                     error = where + "\"sensor\" takes a quaternion [x, y, z, w]";
@@ -310,6 +323,15 @@ int TimelinePlayer::feed(double time) {
                 engine_.pointerDown(0, at);
                 engine_.pointerUp(0, at);
             }
+        } else if (e.action == "pointerDown" || e.action == "pointerUp") {
+            const Vec2 at{e.arg[0].get<float>(), e.arg[1].get<float>()};
+            const int p = std::max(e.pointer, 0);
+            if (e.action == "pointerDown") engine_.pointerDown(p, at);
+            else engine_.pointerUp(p, at);
+        } else if (e.action == "primaryDown") {
+            engine_.primaryDown();
+        } else if (e.action == "primaryUp") {
+            engine_.primaryUp();
         } else if (e.action == "call") {
             std::string op;
             Component* c = componentAt(engine_, e.target, op);
@@ -474,6 +496,62 @@ int runSim(const RunOptions& options, std::ostream& out, std::ostream& err) {
     engine.runQuit();
     out << dumpLine(engine) << '\n';
     return 0;
+}
+
+void RunnerClock::next() {
+    time_ += dt_;
+    acc_ = std::min(acc_ + dt_, 0.1 + 1e-9);
+    while (step_ > 0 && acc_ + 1e-9 >= step_) {
+        acc_ -= step_;
+        ++steps_;
+    }
+}
+
+json timelineOf(const std::vector<InputRecord>& records, double fixedStep, double frameRate) {
+    json out = json::array();
+    if (!(fixedStep > 0) || !(frameRate >= 1)) return out;
+    RunnerClock clock(fixedStep, frameRate);
+    double before = 0;  // the time of the frame before the clock's
+    clock.next();
+    std::map<int, std::string> fingers;  // pointer → the button it pressed
+    uint64_t stepsBefore = 0;  // run by the end of the frame before the clock's
+    for (const InputRecord& r : records) {
+        // The first frame, not before the previous event's, whose first step is the recorded one.
+        while (stepsBefore + 1 < r.step) {
+            before = clock.time();
+            stepsBefore = clock.steps();
+            clock.next();
+        }
+        // Halfway into the frame: the runner takes it there and in no frame before.
+        json e{{"at", std::round((before + clock.time()) / 2 * 10000) / 10000}};
+        switch (r.kind) {
+            case InputRecord::KeyDown: e["keyDown"] = keyName(r.key); break;
+            case InputRecord::KeyUp: e["keyUp"] = keyName(r.key); break;
+            case InputRecord::PrimaryDown: e["primaryDown"] = true; break;
+            case InputRecord::PrimaryUp: e["primaryUp"] = true; break;
+            case InputRecord::PointerDown:
+            case InputRecord::PointerUp:
+                e[r.kind == InputRecord::PointerDown ? "pointerDown" : "pointerUp"] = json::array({r.at.x, r.at.y});
+                e["pointer"] = std::max(r.pointer, 0);
+                break;
+            case InputRecord::DownOn:
+                e["down"] = r.button;
+                e["pointer"] = std::max(r.pointer, 0);
+                fingers[r.pointer] = r.button;
+                break;
+            case InputRecord::UpOn: {
+                auto it = fingers.find(r.pointer);
+                if (it == fingers.end()) continue;  // a finger that pressed no button lifts to no effect
+                e["up"] = it->second;
+                e["pointer"] = std::max(r.pointer, 0);
+                fingers.erase(it);
+                break;
+            }
+            case InputRecord::ClickOn: e["click"] = r.button; break;
+        }
+        out.push_back(std::move(e));
+    }
+    return out;
 }
 
 }  // namespace rt

@@ -30,6 +30,10 @@ private:
 // beside the new one, renamed with the time; a file that cannot be read at all, or is not a
 // regular file, is left alone and this session's values are not saved over it. Either is
 // reported once in the log and as the player's `notice()`.
+// Writes `text` as the whole of `file`, so that a crash or a full disk leaves the old file or
+// the new one, never a part; false with errno's value in `why`.
+bool writeReplacing(const std::string& file, const std::string& text, int& why);
+
 class Prefs {
 public:
     Prefs() = default;  // in memory only
