@@ -29,6 +29,7 @@ struct ElevatorRow {
 
 class ElevatorFamily : public rt::Component {
 public:
+    using Row = ElevatorRow;
     rt::Ref<rt::Body> rb;
     float speed = 100;
     rt::Ref<rt::Node> red, blue, orange, violet;
@@ -76,20 +77,11 @@ void ElevatorFamily::declareFields(rt::Declare<C>& d, const ElevatorRow& row) {
             .field("maxx", &E::maxx);
 }
 
-#define QUADS_ELEVATOR(Name)                                                       \
-    extern const ElevatorRow k##Name;                                              \
-    class Name : public ElevatorFamily {                                           \
-        RT_COMPONENT(Name)                                                         \
-    public:                                                                        \
-        Name() : ElevatorFamily(k##Name) {}                                        \
-        static void declare(rt::Declare<Name>& d) { declareFields(d, k##Name); }  \
-    };
-QUADS_ELEVATOR(Elevator)
-QUADS_ELEVATOR(Elevator11)
-QUADS_ELEVATOR(Elevator2)
-QUADS_ELEVATOR(Elevator3)
-QUADS_ELEVATOR(ElevatorLv9)
-QUADS_ELEVATOR(Elevatorlv2)
-#undef QUADS_ELEVATOR
+RT_MEMBER(Elevator, ElevatorFamily)
+RT_MEMBER(Elevator11, ElevatorFamily)
+RT_MEMBER(Elevator2, ElevatorFamily)
+RT_MEMBER(Elevator3, ElevatorFamily)
+RT_MEMBER(ElevatorLv9, ElevatorFamily)
+RT_MEMBER(Elevatorlv2, ElevatorFamily)
 
 }  // namespace quads

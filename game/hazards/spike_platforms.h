@@ -30,6 +30,7 @@ struct RelayRow {
 
 class RelayFamily : public rt::Component {
 public:
+    using Row = RelayRow;
     rt::Ref<rt::Body> spikes, spikes2, spikes3;
     float downspeed = 100;
     float upspeed = 100;
@@ -59,18 +60,9 @@ void RelayFamily::declareFields(rt::Declare<C>& d, const RelayRow& row) {
         .field("upspeed", &RelayFamily::upspeed, "rise factor: speed × the fixed step, upward");
 }
 
-#define QUADS_RELAY(Name)                                                          \
-    extern const RelayRow k##Name;                                                 \
-    class Name : public RelayFamily {                                              \
-        RT_COMPONENT(Name)                                                         \
-    public:                                                                        \
-        Name() : RelayFamily(k##Name) {}                                           \
-        static void declare(rt::Declare<Name>& d) { declareFields(d, k##Name); }  \
-    };
-QUADS_RELAY(SpikesPlatformDown)
-QUADS_RELAY(SpikesPlatformDown2)
-QUADS_RELAY(SpikesPlatformDown3)
-#undef QUADS_RELAY
+RT_MEMBER(SpikesPlatformDown, RelayFamily)
+RT_MEMBER(SpikesPlatformDown2, RelayFamily)
+RT_MEMBER(SpikesPlatformDown3, RelayFamily)
 
 // Starts the relay when the orange or violet quad walks in (once: a start runs once).
 class SpikesCrusherCheck : public rt::Component {
@@ -90,6 +82,7 @@ struct SpikeMoverRow {
 
 class SpikeMover : public LethalDevice {
 public:
+    using Row = SpikeMoverRow;
     rt::Ref<rt::Body> platform;
     float speed1 = 200;  // leftward
     float speed2 = 100;  // rightward
@@ -129,16 +122,7 @@ void SpikeMover::declareFields(rt::Declare<C>& d, const SpikeMoverRow& row) {
             .field("g2", &SpikeMover::g2, "destroyed when the orange quad first comes back");
 }
 
-#define QUADS_SPIKE_MOVER(Name)                                                    \
-    extern const SpikeMoverRow k##Name;                                            \
-    class Name : public SpikeMover {                                               \
-        RT_COMPONENT(Name)                                                         \
-    public:                                                                        \
-        Name() : SpikeMover(k##Name) {}                                            \
-        static void declare(rt::Declare<Name>& d) { declareFields(d, k##Name); }  \
-    };
-QUADS_SPIKE_MOVER(Spikesplatformmove)
-QUADS_SPIKE_MOVER(SpikesPlatformMoveLv9)
-#undef QUADS_SPIKE_MOVER
+RT_MEMBER(Spikesplatformmove, SpikeMover)
+RT_MEMBER(SpikesPlatformMoveLv9, SpikeMover)
 
 }  // namespace quads

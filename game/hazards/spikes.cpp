@@ -31,11 +31,6 @@ const SpikeRow kSpikesLv11{{{"RedPlayer", "redplayer", "red", 1},
 
 namespace {
 
-constexpr std::array kObjects{&SpikeFamily::quad0, &SpikeFamily::quad1, &SpikeFamily::quad2};
-constexpr std::array kBodies{&SpikeFamily::body0, &SpikeFamily::body1, &SpikeFamily::body2};
-constexpr std::array kSprites{&SpikeFamily::sprite0, &SpikeFamily::sprite1, &SpikeFamily::sprite2};
-constexpr std::array kCheckpoints{&SpikeFamily::checkpoint1, &SpikeFamily::checkpoint2, &SpikeFamily::checkpoint3};
-
 bool isBlue(const SpikeSlot& s) { return std::string_view(s.tag) == "BluePLayer"; }
 
 // Straight down at speed × the fixed step, set once.
@@ -52,8 +47,8 @@ T* present(const rt::Ref<T>& r) {
 
 LostQuad SpikeFamily::lostQuad(size_t slot) const {
     const SpikeSlot& s = row_.slots[slot];
-    LostQuad q{this->*kObjects[slot], this->*kBodies[slot], this->*kCheckpoints[s.checkpoint - 1]};
-    if (s.sprite) q.moved = this->*kSprites[slot];
+    LostQuad q{quads[slot].object, quads[slot].body, checkpoints[s.checkpoint - 1]};
+    if (s.sprite) q.moved = quads[slot].sprite;
     return q;
 }
 
@@ -61,8 +56,8 @@ void SpikeFamily::onContactBegin(const rt::Contact& other) {
     const std::string& tag = other.tag();
     for (size_t i = 0; i < row_.slots.size(); ++i) {
         if (tag != row_.slots[i].tag) continue;
-        if (row_.blue == BlueDeparture::TeamLoss && isBlue(row_.slots[i]) && body0->isKinematic() &&
-            body1->isKinematic())
+        if (row_.blue == BlueDeparture::TeamLoss && isBlue(row_.slots[i]) && quads[0].body->isKinematic() &&
+            quads[1].body->isKinematic())
             takeTeam();
         else
             take(i);
@@ -77,17 +72,17 @@ void SpikeFamily::take(size_t slot) {
         // Riders on the blue quad stay where they are; the control comes back even if the
         // blue quad's own listener recorded it a second time.
         loss.swap = SwapOnRespawn::RestoreThenShow;
-        loss.riders = {Place(quad0), Place(sprite1)};
+        loss.riders = {Place(quads[0].object), Place(quads[1].sprite)};
     }
     lose(std::move(loss));
 }
 
 // Blue carrying red and orange: all three go, and come back, together; one life for the team.
 void SpikeFamily::takeTeam() {
-    sprite1->object().setParent(nullptr);
-    quad0->setParent(nullptr);
-    body0->setKinematic(false);
-    body1->setKinematic(false);
+    quads[1].sprite->object().setParent(nullptr);
+    quads[0].object->setParent(nullptr);
+    quads[0].body->setKinematic(false);
+    quads[1].body->setKinematic(false);
     lose({.quads = {lostQuad(2), lostQuad(1), lostQuad(0)}, .delay = row_.delay, .staticOnFailure = row_.staticOnFailure});
 }
 

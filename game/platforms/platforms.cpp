@@ -109,13 +109,14 @@ void PlatformBeizer::declare(rt::Declare<PlatformBeizer>& d) {
 
 // ---- One-shot movers ---------------------------------------------------------------------
 
-const MoverRow PlatformDown::kRow{.tags = {"RedPlayer", "OrangePlayer"}};
-const MoverRow Collisionexitplatform::kRow{.tags = {"RedPlayer", "OrangePlayer"}, .on = MoverEvent::Ends, .delay = 0.3};
-const MoverRow PlatformerDown::kRow{.tags = {"RedPlayer"}, .delay = 1, .makeKinematic = true, .dialog3 = true,
-                                    .destroySelfAfter = 3};
-const MoverRow Up::kRow{.tags = {"BluePLayer"}, .direction = {0, 1}};
-const MoverRow slow::kRow{.tags = {"BluePLayer"}, .slowsRotators = true, .destroySelfAfter = 0,
-                          .destroyPlatformAfter = 2};
+const MoverRow kPlatformDown{.tags = {"RedPlayer", "OrangePlayer"}, .speed = 200};
+const MoverRow kCollisionexitplatform{.tags = {"RedPlayer", "OrangePlayer"}, .on = MoverEvent::Ends, .delay = 0.3,
+                                      .speed = 100};
+const MoverRow kPlatformerDown{.tags = {"RedPlayer"}, .delay = 1, .makeKinematic = true, .dialog3 = true,
+                               .destroySelfAfter = 3, .speed = 50};
+const MoverRow kUp{.tags = {"BluePLayer"}, .direction = {0, 1}, .body = "elevator", .speed = 500};
+const MoverRow kslow{.tags = {"BluePLayer"}, .slowsRotators = true, .destroySelfAfter = 0,
+                     .destroyPlatformAfter = 2, .speed = 100};
 
 void OneShotMover::onContactBegin(const rt::Contact& other) { heard(other, MoverEvent::Begins); }
 void OneShotMover::onContactEnd(const rt::Contact& other) { heard(other, MoverEvent::Ends); }

@@ -132,11 +132,14 @@ struct MoverRow {
     bool slowsRotators = false;    // rt, rt1, rt2, rt3 turn at 10
     double destroySelfAfter = -1;  // the component's own object; -1 never
     double destroyPlatformAfter = -1;  // the platform's object; -1 never
+    const char* body = "platform";     // the name of the body's field
+    float speed = 0;                   // `speed`'s default
 };
 
 // Sets its platform's velocity once when a listed quad arrives (or leaves).
 class OneShotMover : public rt::Component {
 public:
+    using Row = MoverRow;
     rt::Ref<rt::Body> platform;
     float speed = 0;
     rt::Ref<class PlatformRotate> rot0, rot1, rot2, rot3;  // slow's rt, rt1, rt2, rt3
@@ -145,9 +148,9 @@ public:
     void onContactEnd(const rt::Contact& other) override;
 
 protected:
-    OneShotMover(const MoverRow& row, float speed0) : speed(speed0), row_(row) {}
+    explicit OneShotMover(const MoverRow& row) : speed(row.speed), row_(row) {}
     template <class C>
-    static void declareFields(rt::Declare<C>& d, const char* body);
+    static void declareFields(rt::Declare<C>& d, const MoverRow& row);
 
 private:
     void heard(const rt::Contact& other, MoverEvent e);
@@ -157,31 +160,22 @@ private:
 };
 
 template <class C>
-void OneShotMover::declareFields(rt::Declare<C>& d, const char* body) {
+void OneShotMover::declareFields(rt::Declare<C>& d, const MoverRow& row) {
     d.doc("Sets its platform moving once a listed quad arrives (or leaves).");
-    if (C::kRow.slowsRotators)
+    if (row.slowsRotators)
         d.field("rt", &OneShotMover::rot0, "a rotating platform slowed to 10")
             .field("rt1", &OneShotMover::rot1)
             .field("rt2", &OneShotMover::rot2)
             .field("rt3", &OneShotMover::rot3);
-    d.field(body, &OneShotMover::platform, "the body set moving")
+    d.field(row.body, &OneShotMover::platform, "the body set moving")
         .field("speed", &OneShotMover::speed, "velocity is speed × the fixed step");
 }
 
-#define QUADS_MOVER(Name, body, speed0)                                                  \
-    class Name : public OneShotMover {                                                   \
-        RT_COMPONENT(Name)                                                               \
-    public:                                                                              \
-        static const MoverRow kRow;                                                      \
-        Name() : OneShotMover(kRow, speed0) {}                                           \
-        static void declare(rt::Declare<Name>& d) { declareFields(d, body); }           \
-    };
-QUADS_MOVER(PlatformDown, "platform", 200)
-QUADS_MOVER(Collisionexitplatform, "platform", 100)
-QUADS_MOVER(PlatformerDown, "platform", 50)
-QUADS_MOVER(Up, "elevator", 500)
-QUADS_MOVER(slow, "platform", 100)
-#undef QUADS_MOVER
+RT_MEMBER(PlatformDown, OneShotMover)
+RT_MEMBER(Collisionexitplatform, OneShotMover)
+RT_MEMBER(PlatformerDown, OneShotMover)
+RT_MEMBER(Up, OneShotMover)
+RT_MEMBER(slow, OneShotMover)
 
 // ---- The lethal rotating platform --------------------------------------------------------
 

@@ -89,6 +89,7 @@ struct VioletCheckRow {
 
 class VioletCheck : public rt::Component {
 public:
+    using Row = VioletCheckRow;
     rt::Ref<rt::Node> grey;
     rt::TemplateRef effect;
     rt::Ref<rt::Object> peffect;
@@ -142,19 +143,10 @@ void VioletCheck::declareFields(rt::Declare<C>& d, const VioletCheckRow& row) {
     if (row.doorTime) d.field("doorsowntime", &VioletCheck::doorsowntime, "seconds the door moves before it stops");
 }
 
-#define QUADS_VIOLET_CHECK(Name, Rig)                                            \
-    extern const VioletCheckRow k##Name;                                         \
-    class Name : public VioletCheckMember<Rig> {                                 \
-        RT_COMPONENT(Name)                                                       \
-    public:                                                                      \
-        Name() : VioletCheckMember(k##Name) {}                                   \
-        static void declare(rt::Declare<Name>& d) { declareFields(d, k##Name); } \
-    };
 
-QUADS_VIOLET_CHECK(VioletCheckLv13, CameraLv6)
-QUADS_VIOLET_CHECK(VioletCheckLv14, NoRig)
-QUADS_VIOLET_CHECK(VioletCheckLv15, CameraLv15)
+RT_MEMBER(VioletCheckLv13, VioletCheckMember<CameraLv6>)
+RT_MEMBER(VioletCheckLv14, VioletCheckMember<NoRig>)
+RT_MEMBER(VioletCheckLv15, VioletCheckMember<CameraLv15>)
 
-#undef QUADS_VIOLET_CHECK
 
 }  // namespace quads

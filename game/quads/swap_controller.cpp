@@ -273,49 +273,24 @@ struct SwapController::Slot {
 };
 
 SwapController::SwapController(const SwapRow& row) : row_(row) {
-    float* jumps[] = {&jumpspeed1, &jumpspeed2, &jumpspeed3, &jumpspeed4};
-    float* radii[] = {&radius1, &radius2, &radius3, &radius4};
-    int* indices[] = {&index1, &index2, &index3, &index4};
     for (size_t k = 0; k < row.quads.size(); ++k) {
-        *jumps[k] = row.quads[k].jumpspeedDefault;
-        *radii[k] = row.quads[k].radiusDefault;
-        *indices[k] = row.quads[k].indexDefault;
+        quads[k].jumpspeed = row.quads[k].jumpspeedDefault;
+        quads[k].radius = row.quads[k].radiusDefault;
+        quads[k].index = row.quads[k].indexDefault;
     }
 }
 
 SwapController::Slot SwapController::slot(int k) {
-    rt::Ref<rt::Body>* bodies[] = {&body1, &body2, &body3, &body4};
-    float speeds[] = {speed1, speed2, speed3, speed4};
-    float jumps[] = {jumpspeed1, jumpspeed2, jumpspeed3, jumpspeed4};
-    float radii[] = {radius1, radius2, radius3, radius4};
-    rt::Ref<rt::Node>* checks[] = {&groundcheck1, &groundcheck2, &groundcheck3, &groundcheck4};
-    int indices[] = {index1, index2, index3, index4};
-    rt::Ref<rt::Object>* pointers[] = {&pointer1, &pointer2, &pointer3, &pointer4};
-    rt::Ref<rt::Node>* anchors[] = {&anchor1, &anchor2, &anchor3, nullptr};
-    rt::Ref<rt::Animator>* anims[] = {&anim1, &anim2, &anim3, &anim4};
+    Quad& q = quads[k];
     const bool isRed = k == 0;
-    return {*bodies[k], speeds[k], jumps[k], radii[k], *checks[k], indices[k], *pointers[k], anchors[k],
-            *anims[k], row_.quads[k], isRed ? smoothingxr : smoothingxr2, isRed ? smoothingxl : smoothingxl2};
-}
-
-bool& SwapController::result(int n) {
-    bool* results[] = {&isgrounded1, &isgrounded2, &isgrounded3, &isgrounded4, &isgrounded5, &isgrounded6,
-                       &isgrounded7, &isgrounded8, &isgrounded9, &isgrounded10, &isgrounded11, &isgrounded12,
-                       &isgrounded13, &isgrounded14, &isgrounded15, &isgrounded16};
-    return *results[n - 1];
-}
-
-rt::LayerMask SwapController::mask(int n) const {
-    const rt::LayerMask* masks[] = {&mask1, &mask2, &mask3, &mask4, &mask5, &mask6,
-                                    &mask7, &mask8, &mask9, &mask10, &mask11};
-    return *masks[n - 1];
+    return {q.body, q.speed, q.jumpspeed, q.radius, q.groundcheck, q.index, q.pointer, k < 3 ? &q.anchor : nullptr,
+            q.anim, row_.quads[k], isRed ? smoothingxr : smoothingxr2, isRed ? smoothingxl : smoothingxl2};
 }
 
 int SwapController::selectedSlot() const {
     if (row_.selection == Selection::Toggle) return swapOn ? 1 : 0;
-    const int indices[] = {index1, index2, index3, index4};
     for (size_t k = 0; k < row_.quads.size(); ++k)
-        if (indices[k] == swap) return static_cast<int>(k);
+        if (quads[k].index == swap) return static_cast<int>(k);
     return -1;
 }
 
@@ -326,7 +301,7 @@ void SwapController::onStart() {
         playercheck = true;
         swapOn = false;
     } else {
-        swap = index1;
+        swap = quads[0].index;
     }
     if (row_.sound) {
         pool_ = std::make_unique<rt::SoundPool>(engine().audio(), 16);
@@ -342,7 +317,7 @@ void SwapController::onStart() {
 void SwapController::onStep() {
     for (const ProbeRow& p : row_.probes) {
         Slot q = slot(p.quad);
-        result(p.result) = groundProbe(*q.groundcheck, q.radius, mask(p.mask));
+        grounded[p.result - 1] = groundProbe(*q.groundcheck, q.radius, masks[p.mask - 1]);
     }
     const int k = selectedSlot();
     if (k >= 0) serve(k);
@@ -377,12 +352,12 @@ void SwapController::serve(int k) {
         rt::Body& held = *slot(i).body;
         held.setVelocity({0, held.velocity().y});
     }
-    bool grounded = false;
+    bool onGround = false;
     for (const ProbeRow& p : row_.probes)
-        if (p.quad == k && result(p.result)) grounded = true;
+        if (p.quad == k && grounded[p.result - 1]) onGround = true;
     if (k != jumpsSlot_) jumps_.forget();
     jumpsSlot_ = k;
-    if (jumps_.take(jump, grounded, *q.body)) {
+    if (jumps_.take(jump, onGround, *q.body)) {
         if (row_.sound) {
             q.anim->set(q.row.jumpFlag, true);
             streamID = pool_ ? pool_->play(fileid, 1.0f, -1, 1, 0, 1.0f) : 0;
@@ -452,8 +427,8 @@ void SwapController::rescueTest() {
     if (parts_.hasRig) parts_.rig = rig();
     parts_.swapanim = &swapanim;
     parts_.hintanim = &hintanim;
-    parts_.red = &body1;
-    parts_.orange = &body2;
+    parts_.red = &quads[0].body;
+    parts_.orange = &quads[1].body;
     rescue(parts_, row_.rescue);
 }
 
@@ -478,7 +453,7 @@ bool isBox(const rt::Contact& c) { return c.other->kind() == rt::ShapeKind::Box;
 // The red quad's own rider rule: attached to the blue quad on its box, loose on its circles.
 void SwapController::ride(const rt::Contact& other, bool begins) {
     if (row_.riding == Riding::None) return;
-    rt::Object& redQuad = body1->object();
+    rt::Object& redQuad = quads[0].body->object();
     const std::string& tag = other.tag();
     switch (row_.riding) {
     case Riding::None:
@@ -492,10 +467,10 @@ void SwapController::ride(const rt::Contact& other, bool begins) {
             return;
         }
         if (!fromAbove(*other.self, *other.other)) return;
-        redQuad.setParent(&body2->object());
+        redQuad.setParent(&quads[1].body->object());
         const int top = row_.riding == Riding::Lv8 ? 2 : 3;
-        if (swap == 1) setRiderKinematic(*body1, true);
-        else if (swap >= 0 && swap <= top) setRiderKinematic(*body1, false);
+        if (swap == 1) setRiderKinematic(*quads[0].body, true);
+        else if (swap >= 0 && swap <= top) setRiderKinematic(*quads[0].body, false);
         if (!begins) engine().log().write("yes");
         return;
     }
@@ -506,7 +481,7 @@ void SwapController::ride(const rt::Contact& other, bool begins) {
             engine().log().write(begins ? "Working" : "yes");
             return;
         }
-        rt::Body& blue = *body3;
+        rt::Body& blue = *quads[2].body;
         // Only the blue quad's own boxes carry: a red quad standing on box-shaped ground must not
         // be dragged about by the blue quad.
         const bool onBlue = row_.riding == Riding::BlueBox ? tag == "BluePLayer" : other.otherBody() == &blue;
@@ -521,7 +496,7 @@ void SwapController::rideEnds(const rt::Contact& other) {
     const bool counts = (row_.riding == Riding::Lv8 && (tag == "BluePLayer" || tag == "VioletPlayer")) ||
                         (row_.riding == Riding::Swap4 && tag == "BluePLayer");
     if (!counts) return;
-    letGo(*body1, body2->object());
+    letGo(*quads[0].body, quads[1].body->object());
 }
 
 void SwapController::onTriggerEnter(const rt::Contact& other) {

@@ -4,6 +4,7 @@
 // riding rule and the tags that clear the inputs or start narration). Every member keeps the
 // public field names its scene files and the other components use, declared over the shared
 // storage below.
+#include <array>
 #include <memory>
 #include <type_traits>
 #include <vector>
@@ -85,17 +86,20 @@ struct SwapRow {
 
 class SwapController : public rt::Component {
 public:
-    // Shared storage; each member declares the fields it has under its own names.
-    rt::Ref<rt::Body> body1, body2, body3, body4;
-    float speed1 = 400, speed2 = 400, speed3 = 400, speed4 = 400;
-    float jumpspeed1 = 0, jumpspeed2 = 0, jumpspeed3 = 0, jumpspeed4 = 0;
-    rt::LayerMask mask1, mask2, mask3, mask4, mask5, mask6, mask7, mask8, mask9, mask10, mask11;
-    float radius1 = 0, radius2 = 0, radius3 = 0, radius4 = 0;
-    rt::Ref<rt::Node> groundcheck1, groundcheck2, groundcheck3, groundcheck4;
-    bool isgrounded1 = false, isgrounded2 = false, isgrounded3 = false, isgrounded4 = false,
-         isgrounded5 = false, isgrounded6 = false, isgrounded7 = false, isgrounded8 = false,
-         isgrounded9 = false, isgrounded10 = false, isgrounded11 = false, isgrounded12 = false,
-         isgrounded13 = false, isgrounded14 = false, isgrounded15 = false, isgrounded16 = false;
+    using Row = SwapRow;
+    // What the controller keeps of one quad; the member's row names its fields.
+    struct Quad {
+        rt::Ref<rt::Body> body;
+        float speed = 400, jumpspeed = 0, radius = 0;
+        rt::Ref<rt::Node> groundcheck;
+        int index = 0;
+        rt::Ref<rt::Object> pointer;
+        rt::Ref<rt::Node> anchor;  // the first three quads': where the one marker body goes
+        rt::Ref<rt::Animator> anim;
+    };
+    std::array<Quad, kMaxQuads> quads;
+    std::array<rt::LayerMask, kMaxMasks> masks;  // `whatisground`, `whatisground2`, …
+    std::array<bool, kMaxProbes> grounded{};     // `isgrounded1`, …: the probes' last results
     bool downr = false, upr = false, downl = false, upl = false, jump = false;
     float smoothingxr = 0.5f, smoothingxl = 0.5f, smoothingxr2 = 0.5f, smoothingxl2 = 0.5f;
     bool playercheck = false, playercheck2 = false;
@@ -108,8 +112,6 @@ public:
     float mindistance = 2;
     rt::TemplateRef effect;
     float miny = 0, maxy = 0;
-    rt::Ref<rt::Object> pointer1, pointer2, pointer3, pointer4;
-    rt::Ref<rt::Node> anchor1, anchor2, anchor3;
     rt::Ref<rt::Body> Pointer;
     rt::Ref<rt::Body> Door;
     rt::Ref<rt::Object> D;
@@ -117,7 +119,6 @@ public:
     rt::Ref<rt::Object> swapbutton;
     int fileid = 0;
     rt::Ref<rt::AudioSource> a;
-    rt::Ref<rt::Animator> anim1, anim2, anim3, anim4;  // the quads' animations
     rt::Ref<rt::Object> DialogCanvas;
     rt::Ref<rt::Object> pause, pausebuton, collectible1, collectible2, collectible3, right, left, j;
     rt::Ref<rt::Animator> hintanim;  // `anim1` of `Swap2Button`: the swap hint's animation
@@ -165,8 +166,6 @@ protected:
 private:
     struct Slot;
     Slot slot(int k);
-    bool& result(int n);
-    rt::LayerMask mask(int n) const;
     void serve(int k);
     void escape();
     void rescueTest();
@@ -204,27 +203,18 @@ protected:
 using NoDialog = rt::Component;
 using NoRig = rt::Component;
 
-#define QUADS_SWAP_MEMBER(Name, Dialog, Rig)                                      \
-    extern const SwapRow k##Name;                                                 \
-    class Name : public SwapMember<Dialog, Rig> {                                 \
-        RT_COMPONENT(Name)                                                        \
-    public:                                                                       \
-        Name() : SwapMember(k##Name) {}                                           \
-        static void declare(rt::Declare<Name>& d) { declareFields(d, k##Name); } \
-    };
 
-QUADS_SWAP_MEMBER(Swap2Button, DialogLv2, NoRig)
-QUADS_SWAP_MEMBER(Swap2ButtonLv4, DialogLv4, Cameralv3)
-QUADS_SWAP_MEMBER(Swap2ButtonLv5, DialogLv5, NoRig)
-QUADS_SWAP_MEMBER(SwapPalyers, NoDialog, NoRig)
-QUADS_SWAP_MEMBER(Swap3ButtonLv6, NoDialog, CameraLv6)
-QUADS_SWAP_MEMBER(Swap3ButtonLv8, DialogLv8, CameraLv6)
-QUADS_SWAP_MEMBER(Swap3Button, NoDialog, NoRig)
-QUADS_SWAP_MEMBER(Swap3Players, NoDialog, NoRig)
-QUADS_SWAP_MEMBER(Swap4button, DialogLv9, CameraLv9)
-QUADS_SWAP_MEMBER(Swap4ButtonLv15, DialogLv15, NoRig)
+RT_MEMBER(Swap2Button, SwapMember<DialogLv2, NoRig>)
+RT_MEMBER(Swap2ButtonLv4, SwapMember<DialogLv4, Cameralv3>)
+RT_MEMBER(Swap2ButtonLv5, SwapMember<DialogLv5, NoRig>)
+RT_MEMBER(SwapPalyers, SwapMember<NoDialog, NoRig>)
+RT_MEMBER(Swap3ButtonLv6, SwapMember<NoDialog, CameraLv6>)
+RT_MEMBER(Swap3ButtonLv8, SwapMember<DialogLv8, CameraLv6>)
+RT_MEMBER(Swap3Button, SwapMember<NoDialog, NoRig>)
+RT_MEMBER(Swap3Players, SwapMember<NoDialog, NoRig>)
+RT_MEMBER(Swap4button, SwapMember<DialogLv9, CameraLv9>)
+RT_MEMBER(Swap4ButtonLv15, SwapMember<DialogLv15, NoRig>)
 
-#undef QUADS_SWAP_MEMBER
 
 }  // namespace quads
 
