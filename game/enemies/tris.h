@@ -56,9 +56,10 @@ void TriFamily::declareFields(rt::Declare<C>& d, const TriRow& row) {
         .field("speed", &TriFamily::speed, "patrol factor: velocity is speed × the fixed step")
         .field("pos", &TriFamily::pos, "the Tri's position when the scene starts");
     declareEffect(d);
+    using T = TriFamily;
     for (size_t i = 0; i < row.slots.size(); ++i)
-        d.slot(row.slots[i].object, &TriFamily::quads, i, &Quad::object, "a quad it takes", rt::tagged(row.slots[i].tag))
-            .slot(row.slots[i].body, &TriFamily::quads, i, &Quad::body, "that quad's body", rt::tagged(row.slots[i].tag));
+        d.slot(row.slots[i].object, &T::quads, i, &Quad::object, "a quad it takes", rt::tagged(row.slots[i].tag))
+            .slot(row.slots[i].body, &T::quads, i, &Quad::body, "that quad's body", rt::tagged(row.slots[i].tag));
     d.field("checkpoint1", &TriFamily::checkpoint1, "where a lost quad comes back", rt::role("checkpoint1"))
         .field("a", &LethalDevice::a, "the hit sound", rt::role("loss"))
         .field("anim", &LethalDevice::anim, "the Tri's animation (flag \"play\")", rt::role("loss"))

@@ -80,10 +80,12 @@ void FilmFamily::declareFields(rt::Declare<C>& d, const FilmRow& row) {
             .field("timebtwncolor", &F::timebtwncolor, "game time of the next colour change");
     declareEffect(d);
     for (size_t i = 0; i < row.slots.size(); ++i)
-        d.slot(row.slots[i].node, &F::quads, i, &Quad::node, "a quad's position node, moved at the respawn", rt::tagged(row.slots[i].tag));
+        d.slot(row.slots[i].node, &F::quads, i, &Quad::node, "a quad's position node, moved at the respawn",
+               rt::tagged(row.slots[i].tag));
     for (size_t i = 0; i < row.checkpoints.size(); ++i)
         d.slot(row.checkpoints[i], &F::checkpoints, i, "a respawn point", rt::role(row.checkpoints[i]));
-    for (size_t i = 0; i < row.slots.size(); ++i) d.slot(row.slots[i].body, &F::quads, i, &Quad::body, "a quad's body", rt::tagged(row.slots[i].tag));
+    for (size_t i = 0; i < row.slots.size(); ++i)
+        d.slot(row.slots[i].body, &F::quads, i, &Quad::body, "a quad's body", rt::tagged(row.slots[i].tag));
     for (size_t i = 0; i < row.slots.size(); ++i)
         d.slot(row.slots[i].object, &F::quads, i, &Quad::object, "a quad's scene object", rt::tagged(row.slots[i].tag));
     declareShared(d, false);

@@ -80,8 +80,8 @@ void CountingExit::declareFields(rt::Declare<C>& d, const ExitRow& row) {
         d.slot(row.slots[i].collider, &E::quads, i, &Quad::collider, "the quad's collider, made a trigger on arrival");
         for (size_t c = 0; c < row.slots[i].circles.size(); ++c)
             if (const char* name = row.slots[i].circles[c])
-                d.template fieldAt<rt::Ref<rt::CircleCollider>>(name, [i, c](C& e) -> auto& { return e.quads[i].circles[c]; },
-                                                   "another collider of the same quad");
+                d.template fieldAt<rt::Ref<rt::CircleCollider>>(
+                    name, [i, c](C& e) -> auto& { return e.quads[i].circles[c]; }, "another collider of the same quad");
     }
     for (size_t i = 0; i < row.slots.size(); ++i)
         d.slot(row.slots[i].button, &E::quads, i, &Quad::button, "the quad's swap button, destroyed on arrival");

@@ -102,9 +102,13 @@ public:
 class SpikesDown : public rt::Component {
     RT_COMPONENT(SpikesDown)
 public:
-    rt::Ref<rt::Body> spikes2, spikes3, spikes4, spikes5, spikes6, spikes7, spikes8, spikes9, spikes10;
+    // One spike of the cascade, in release order; the cascade's table names the fields.
+    struct Drop {
+        rt::Ref<rt::Body> spike;
+        rt::Ref<rt::Object> removed;  // destroyed a second after its spike is released
+    };
+    std::array<Drop, 9> drops;
     float speed = 100;
-    rt::Ref<rt::Object> spikes21, spikes31, spikes41, spikes51, spikes61, spikes71, spikes81, spikes91, spikes101;
     static void declare(rt::Declare<SpikesDown>& d);
     void onContactBegin(const rt::Contact& other) override;
     rt::Sequence fall();

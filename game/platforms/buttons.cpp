@@ -261,16 +261,25 @@ void TapButtonLv4::onContactBegin(const rt::Contact& other) {
     start(CamFocus());
 }
 
-rt::Sequence TapButtonLv4::CamFocus() {
+namespace {
+
+// The view on the platforms' camera for `seconds`, the quads' cameras off meanwhile. The
+// references are the button's own fields: the sequence ends with the button.
+rt::Sequence focusPlatforms(rt::Component& button, rt::Ref<rt::Camera>& camorange, rt::Ref<rt::Object>& camera1,
+                            rt::Ref<rt::Camera>& cam2, double seconds) {
     camorange->enabled = false;
     camera1->hide();
     cam2->enabled = true;
-    co_await rt::wait(3);
-    engine().log().write("Yesssss");
+    co_await rt::wait(seconds);
+    button.engine().log().write("Yesssss");
     camera1->show();
     camorange->enabled = true;
     cam2->enabled = false;
 }
+
+}  // namespace
+
+rt::Sequence TapButtonLv4::CamFocus() { return focusPlatforms(*this, camorange, camera1, cam2, 3); }
 
 void TapButtonlv42::declare(rt::Declare<TapButtonlv42>& d) {
     d.doc("Hands the level from the two-quad controller to the three-quad one, with a camera switch.")
@@ -316,16 +325,7 @@ rt::Sequence TapButtonlv42::Platform() {
     platform1->hide();
 }
 
-rt::Sequence TapButtonlv42::CamFocus() {
-    camorange->enabled = false;
-    camera1->hide();
-    cam2->enabled = true;
-    co_await rt::wait(4.5);
-    engine().log().write("Yesssss");
-    camera1->show();
-    camorange->enabled = true;
-    cam2->enabled = false;
-}
+rt::Sequence TapButtonlv42::CamFocus() { return focusPlatforms(*this, camorange, camera1, cam2, 4.5); }
 
 // ---- Hold buttons ------------------------------------------------------------------------
 

@@ -206,10 +206,7 @@ protected:
         if constexpr (std::is_base_of_v<SwapController, Ctrl>) return *ctrl;
         else rt::raiseMissing("this quad has no controller to release");
     }
-    Narration& narration() override {
-        if constexpr (std::is_base_of_v<Narration, Dialog>) return *dialog;
-        else rt::raiseMissing("this quad has no narration component");
-    }
+    Narration& narration() override { return narrationOf(dialog, "this quad has no narration component"); }
 };
 
 template <class C>

@@ -50,17 +50,12 @@ public:
     void onFrame() override;
 };
 
-class Check : public rt::Component {
+class Check : public rt::Component, public Rescuer {
     RT_COMPONENT(Check)
 public:
-    rt::Ref<rt::Object> grey;
-    rt::Ref<rt::VirtualCamera> c1, c2;
-    rt::Ref<rt::Object> swapbutton;
-    rt::Ref<rt::Body> Door;
-    rt::Ref<rt::Object> D;
+    rt::Ref<rt::Object> grey;  // the captive, an object here; the rescue does not take its place
     rt::Ref<CameraLv9> cm;
     rt::Ref<rt::Object> bluecheck;
-    rt::Ref<rt::Object> peffect;
     static void declare(rt::Declare<Check>& d);
     void onTriggerEnter(const rt::Contact& other) override;
 
@@ -87,17 +82,10 @@ struct VioletCheckRow {
     RescuePlan plan;
 };
 
-class VioletCheck : public rt::Component {
+class VioletCheck : public rt::Component, public Rescuer {
 public:
     using Row = VioletCheckRow;
-    rt::Ref<rt::Node> grey;
-    rt::TemplateRef effect;
-    rt::Ref<rt::Object> peffect;
-    rt::Ref<rt::VirtualCamera> c1, c2;
-    rt::Ref<rt::Body> Door;
     rt::Ref<rt::Body> red;
-    rt::Ref<rt::Object> D;
-    rt::Ref<rt::Object> swapbutton;
     float doorsowntime = 0.2f;
 
     void onTriggerEnter(const rt::Contact& other) override;

@@ -413,22 +413,9 @@ void SwapController::rescueTest() {
         close = close || near(row_.rescueAlso);
     }
     if (!band || !close) return;
-    parts_ = {};
-    parts_.owner = this;
-    parts_.grey = &grey;
-    parts_.effect = &effect;
-    parts_.peffect = &peffect;
-    parts_.door = &Door;
-    parts_.D = &D;
-    parts_.c1 = &c1;
-    parts_.c2 = &c2;
-    parts_.swapbutton = &swapbutton;
-    parts_.hasRig = hasRig();
+    parts_ = {.owner = this, .fields = this, .hasRig = hasRig(), .swapanim = &swapanim, .hintanim = &hintanim,
+              .red = &quads[0].body, .orange = &quads[1].body};
     if (parts_.hasRig) parts_.rig = rig();
-    parts_.swapanim = &swapanim;
-    parts_.hintanim = &hintanim;
-    parts_.red = &quads[0].body;
-    parts_.orange = &quads[1].body;
     rescue(parts_, row_.rescue);
 }
 

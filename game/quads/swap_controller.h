@@ -84,7 +84,7 @@ struct SwapRow {
     bool spikesFilm = false;  // "Spikes" trigger clears them while the film takes the red quad
 };
 
-class SwapController : public rt::Component {
+class SwapController : public rt::Component, public HeldInputs, public Rescuer {
 public:
     using Row = SwapRow;
     // What the controller keeps of one quad; the member's row names its fields.
@@ -100,7 +100,7 @@ public:
     std::array<Quad, kMaxQuads> quads;
     std::array<rt::LayerMask, kMaxMasks> masks;  // `whatisground`, `whatisground2`, …
     std::array<bool, kMaxProbes> grounded{};     // `isgrounded1`, …: the probes' last results
-    bool downr = false, upr = false, downl = false, upl = false, jump = false;
+    bool upr = false, upl = false;  // not read
     float smoothingxr = 0.5f, smoothingxl = 0.5f, smoothingxr2 = 0.5f, smoothingxl2 = 0.5f;
     bool playercheck = false, playercheck2 = false;
     int swap = 0;
@@ -108,22 +108,15 @@ public:
     int index1 = 0, index2 = 0, index3 = 0, index4 = 0;
     float gravity = 10;
     rt::Ref<rt::Node> red;
-    rt::Ref<rt::Node> grey;
     float mindistance = 2;
-    rt::TemplateRef effect;
     float miny = 0, maxy = 0;
     rt::Ref<rt::Body> Pointer;
-    rt::Ref<rt::Body> Door;
-    rt::Ref<rt::Object> D;
-    rt::Ref<rt::VirtualCamera> c1, c2;
-    rt::Ref<rt::Object> swapbutton;
     int fileid = 0;
     rt::Ref<rt::AudioSource> a;
     rt::Ref<rt::Object> DialogCanvas;
     rt::Ref<rt::Object> pause, pausebuton, collectible1, collectible2, collectible3, right, left, j;
     rt::Ref<rt::Animator> hintanim;  // `anim1` of `Swap2Button`: the swap hint's animation
     rt::Ref<rt::Object> swapanim;
-    rt::Ref<rt::Object> peffect;
     rt::Ref<SwapState> swapstate;
     rt::Ref<rt::Sprite> film, orangecolor, bluecolor;
 
@@ -135,18 +128,6 @@ public:
     void onContactEnd(const rt::Contact& other) override;
     void onTriggerEnter(const rt::Contact& other) override;
 
-    void onPointerDownR() { downr = true; }
-    void onPointerUpR() { downr = false; }
-    void onPointerDownL() { downl = true; }
-    void onPointerUpL() { downl = false; }
-    void Jumpdown() { jump = true; }
-    void jumpUp() { jump = false; }
-    // Clears the three held inputs (the hazard listeners and films call this).
-    void release() {
-        onPointerUpR();
-        onPointerUpL();
-        jumpUp();
-    }
     void Swap();
     template <int K>
     void select() { swap = row_.quads[K].indexDefault; }
@@ -192,10 +173,7 @@ public:
 
 protected:
     explicit SwapMember(const SwapRow& row) : SwapController(row) {}
-    Narration& narration() override {
-        if constexpr (std::is_base_of_v<Narration, Dialog>) return *dialog;
-        else rt::raiseMissing("this controller has no narration component");
-    }
+    Narration& narration() override { return narrationOf(dialog, "this controller has no narration component"); }
     rt::Ref<rt::Component> rig() const override { return rigOf(cm); }
     bool hasRig() const override { return !std::is_same_v<Rig, rt::Component>; }
 };

@@ -163,12 +163,7 @@ void SwapController::declareFields(rt::Declare<C>& d, const SwapRow& row) {
             break;
         }
     }
-    d.op("onPointerDownR", &S::onPointerDownR)
-        .op("onPointerUpR", &S::onPointerUpR)
-        .op("onPointerDownL", &S::onPointerDownL)
-        .op("onPointerUpL", &S::onPointerUpL)
-        .op("Jumpdown", &S::Jumpdown)
-        .op("jumpUp", &S::jumpUp);
+    declareInputOps(d);
     if (row.selection == Selection::Index) {
         for (size_t i = 0; i < n; ++i)
             if (row.quads[i].handler) d.op(row.quads[i].handler, selects[i]);

@@ -3,6 +3,7 @@
 // hides its narration point, types the chain's first sentence and starts the next step; each
 // step waits from the start of the previous sentence, types its own and starts the next.
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "runtime/fields.h"
@@ -54,6 +55,14 @@ private:
     rt::Sequence step(const NarrationChain* chain, size_t index);
     const NarrationRow& row_;
 };
+
+// The narration component of a member whose Dialog type may be none (rt::Component); asked
+// for where there is none, it is a level-data fault saying `none`.
+template <class Dialog>
+Narration& narrationOf(const rt::Ref<Dialog>& dialog, const char* none) {
+    if constexpr (std::is_base_of_v<Narration, Dialog>) return *dialog;
+    else rt::raiseMissing(none);
+}
 
 template <class C>
 void Narration::declareFields(rt::Declare<C>& d, const NarrationRow& row) {
