@@ -173,13 +173,13 @@ rt::Sequence QuickFilmFamily::reset(const QuickTake& take) {
     }
     engine().guarded(this, [&] {
         if (take.quad == 0) {
-            redplayer->setPosition(checkpoint1->position());
+            redplayer->setPosition(checkpoints[0]->position());
             redplayer->show();
         } else if (take.quad == 1) {
-            orangeplayer->object().setPosition(checkpoint2->position());
+            orangeplayer->object().setPosition(checkpoints[1]->position());
             orangeplayer->color = o_;
         } else {
-            blueplayer->object().setPosition(checkpoint3->position());
+            blueplayer->object().setPosition(checkpoints[2]->position());
             blueplayer->color = b_;
         }
     });

@@ -133,7 +133,7 @@ public:
     rt::Ref<rt::Object> redplayer;
     rt::Ref<rt::Sprite> orangeplayer, blueplayer;
     rt::Ref<rt::Body> bp;
-    rt::Ref<rt::Node> checkpoint1, checkpoint2, checkpoint3;
+    std::array<rt::Ref<rt::Node>, 3> checkpoints;  // checkpoint1 to checkpoint3, those the row names
     rt::TemplateRef effect;
 
     void onStart() override;
@@ -155,14 +155,13 @@ private:
 template <class C>
 void QuickFilmFamily::declareFields(rt::Declare<C>& d, const QuickFilmRow& row) {
     using F = QuickFilmFamily;
-    static constexpr rt::Ref<rt::Node> F::*cps[] = {&F::checkpoint1, &F::checkpoint2, &F::checkpoint3};
     static constexpr const char* cpNames[] = {"checkpoint1", "checkpoint2", "checkpoint3"};
     d.doc("A quick-reset film: a quad of another colour is sent back to its checkpoint, no life lost.")
         .field("redplayer", &F::redplayer, "the red quad")
         .field("orangeplayer", &F::orangeplayer, "the orange quad's sprite");
     if (row.hasBlue) d.field("blueplayer", &F::blueplayer, "the blue quad's sprite");
     if (row.hasBlueBody) d.field("bp", &F::bp, "the blue quad's body");
-    for (int c : row.checkpoints) d.field(cpNames[c - 1], cps[c - 1], "a respawn point");
+    for (int c : row.checkpoints) d.slot(cpNames[c - 1], &F::checkpoints, size_t(c - 1), "a respawn point");
     d.field("effect", &F::effect, "spawned at the film when it takes a quad");
 }
 

@@ -2,6 +2,7 @@
 // Spike platforms: the crusher relay (three spiked crushers that drop and rise in turn, each
 // handing over to the next at its top) and the moving spike platforms that shuttle between
 // stoppers and take the orange quad.
+#include <array>
 #include <vector>
 
 #include "game/flow/lives.h"
@@ -31,7 +32,7 @@ struct RelayRow {
 class RelayFamily : public rt::Component {
 public:
     using Row = RelayRow;
-    rt::Ref<rt::Body> spikes, spikes2, spikes3;
+    std::array<rt::Ref<rt::Body>, 3> crushers;  // by Crusher: spikes, spikes2, spikes3
     float downspeed = 100;
     float upspeed = 100;
 
@@ -52,10 +53,10 @@ private:
 
 template <class C>
 void RelayFamily::declareFields(rt::Declare<C>& d, const RelayRow& row) {
-    static constexpr rt::Ref<rt::Body> RelayFamily::*bodies[] = {&RelayFamily::spikes, &RelayFamily::spikes2, &RelayFamily::spikes3};
     static constexpr const char* names[] = {"spikes", "spikes2", "spikes3"};
     d.doc("Crusher relay: at each sensor its crusher halts, and a moment later one crusher drops or rises.");
-    for (Crusher c : row.crushers) d.field(names[static_cast<int>(c)], bodies[static_cast<int>(c)], "a crusher's body");
+    for (Crusher c : row.crushers)
+        d.slot(names[static_cast<size_t>(c)], &RelayFamily::crushers, static_cast<size_t>(c), "a crusher's body");
     d.field("downspeed", &RelayFamily::downspeed, "drop factor: speed × the fixed step, downward")
         .field("upspeed", &RelayFamily::upspeed, "rise factor: speed × the fixed step, upward");
 }
