@@ -25,28 +25,28 @@ constexpr int kMaxQuads = 4;
 constexpr int kMaxMasks = 11;
 constexpr int kMaxProbes = 16;
 
-// One quad of a member, in field order: its field names and defaults.
+// One quad of a member: the names of its fields and their defaults.
 struct QuadRow {
-    const char* body;
-    const char* speed;
-    const char* jumpspeed;
-    const char* radius;
-    const char* groundcheck;
-    const char* index;     // null where the member numbers its quads itself
-    const char* marker;    // marker object, or the anchor node of the marker body
-    const char* anim;      // null without animation flags
-    const char* jumpFlag;
-    const char* handler;   // selection handler, null where one handler serves all
-    float jumpspeedDefault;
-    float radiusDefault;
-    int indexDefault;
+    const char* body = nullptr;
+    const char* speed = nullptr;
+    const char* jumpspeed = nullptr;
+    const char* radius = nullptr;
+    const char* groundcheck = nullptr;
+    const char* index = nullptr;     // null where the member numbers its quads itself
+    const char* marker = nullptr;    // marker object, or the anchor node of the marker body
+    const char* anim = nullptr;      // null without animation flags
+    const char* jumpFlag = nullptr;
+    const char* handler = nullptr;   // selection handler, null where one handler serves all
+    float jumpspeedDefault = 0;
+    float radiusDefault = 0;
+    int indexDefault = 0;
     bool heldByOthers = true;  // held still while another quad is selected
 };
 
+// A ground probe; the nth of a member's probes writes `isgrounded<n>`.
 struct ProbeRow {
-    int quad;    // slot in the member's quad list
-    int mask;    // 1 is `whatisground`, n is `whatisground<n>`
-    int result;  // n is `isgrounded<n>`
+    int quad;  // slot in the member's quad list
+    int mask;  // 1 is `whatisground`, n is `whatisground<n>`
 };
 
 enum class Selection { Index, Toggle, Cycle };   // handlers per quad; `Swap` inverts; `Swap` counts on
@@ -66,7 +66,7 @@ struct SwapRow {
     const char* doc;
     std::vector<QuadRow> quads;
     std::vector<const char*> roles;  // the quads' roles in slot order: what their fields default to
-    std::vector<ProbeRow> probes;  // in the order of their results
+    std::vector<ProbeRow> probes;  // in the order of their results, isgrounded1 first
     int masks;
     std::vector<Section> layout;
     const char* dialogField = nullptr;
