@@ -64,7 +64,10 @@ std::string pathOf(rt::Scene& scene, const std::string& name) {
     return "";
 }
 
-Play play(const LevelScene& level, const std::string& script) {
+// `idleFrames` frames on the level select before the level loads: with 60 frames against 50
+// physics steps a second, where the steps fall in the level's frames depends on how long the game
+// has run, and repeats every 6 frames.
+Play play(const LevelScene& level, const std::string& script, int idleFrames = 0) {
     Play p;
     std::vector<rt::TimelineEvent> events;
     if (!rt::readTimeline(script, events, p.problem, &p.header)) return p;
@@ -76,6 +79,9 @@ Play play(const LevelScene& level, const std::string& script) {
     rt::EngineOptions eo;
     eo.levelsDir = kLevelsDir;
     rt::Engine engine(eo);
+    const double dt = 1.0 / 60;
+    if (idleFrames > 0 && engine.loadFile(engine.sceneFile(2), 2))
+        for (int f = 0; f < idleFrames; ++f) engine.frame(dt);
     if (!engine.loadFile(level.file, level.index)) {
         for (auto& line : engine.log().all()) p.problem += line + "\n";
         return p;
@@ -87,8 +93,9 @@ Play play(const LevelScene& level, const std::string& script) {
         return t ? t->text : "(no lives text)";
     };
     p.startLives = p.lives = livesText();
+    // The script's clock starts with its level.
+    for (auto& e : events) e.at += engine.time();
     rt::TimelinePlayer player(engine, std::move(events));
-    const double dt = 1.0 / 60;
     const auto frames = std::llround(expect["seconds"].get<double>() * 60);
     for (long long f = 0; f < frames && !engine.quitRequested(); ++f) {
         player.feed(engine.time() + dt);
@@ -191,6 +198,18 @@ TEST_P(LevelSolution, PlaysToItsEndAndEveryFailScriptFailsAsStated) {
     for (auto& script : scripts.fails) {
         const auto failing = judge(level, play(level, script), false);
         EXPECT_TRUE(failing.empty()) << fs::relative(script, QUADS_SOURCE_DIR).string() << ":" << joined(failing);
+    }
+}
+
+// A solution that only works at one phase breaks when the level is entered after others.
+TEST_P(LevelSolution, PlaysToItsEndWhereverThePhysicsStepsFall) {
+    const LevelScene& level = GetParam();
+    const std::string solution = rel::recordedScripts(kLevelsDir, level.file).solution;
+    if (solution.empty()) GTEST_SKIP() << "no recorded solution (the test above fails for it)";
+    for (int idle = 1; idle < 6; ++idle) {
+        const auto problems = judge(level, play(level, solution, idle), true);
+        EXPECT_TRUE(problems.empty()) << "levels/solutions/" << level.stem << ".json after " << idle
+                                      << " frames on the level select:" << joined(problems);
     }
 }
 
