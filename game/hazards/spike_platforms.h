@@ -4,7 +4,7 @@
 // stoppers and take the orange quad.
 #include <vector>
 
-#include "game/flow/lives.h"
+#include "game/flow/losses.h"
 
 namespace quads {
 

@@ -4,7 +4,7 @@
 // turning pieces with their switches, and the clean-up of spent effects.
 #include <vector>
 
-#include "game/flow/lives.h"
+#include "game/flow/losses.h"
 #include "runtime/graphics.h"
 #include "runtime/physics.h"
 
