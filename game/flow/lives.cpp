@@ -1,6 +1,6 @@
 #include "game/flow/lives.h"
 
-#include "game/quads/hud.h"
+#include "game/flow/hud.h"
 #include "runtime/engine.h"
 
 namespace quads {

@@ -7,7 +7,7 @@
 // lethal device of a level holds the same label in `t`, so lives run down across all of them.
 #include <array>
 
-#include "game/quads/swap_state.h"
+#include "game/flow/swap_state.h"
 #include "runtime/graphics.h"
 #include "runtime/ui.h"
 

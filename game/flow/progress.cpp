@@ -4,7 +4,7 @@
 
 #include "game/flow/assists.h"
 #include "game/flow/celebration.h"
-#include "game/quads/hud.h"
+#include "game/flow/hud.h"
 #include "runtime/engine.h"
 
 namespace quads {
