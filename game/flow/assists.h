@@ -5,7 +5,7 @@
 #include <string>
 
 #include "runtime/fields.h"
-#include "runtime/services.h"
+#include "runtime/prefs.h"
 #include "runtime/ui.h"
 
 namespace quads {
