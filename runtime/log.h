@@ -1,11 +1,11 @@
 #pragma once
+// The debug log, with the level-data faults it holds once per place.
 #include <set>
 #include <string>
 #include <vector>
 
 namespace rt {
 
-// The debug log, with the level-data faults it holds once per place.
 class Log {
 public:
     void write(const std::string& line);

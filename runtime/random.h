@@ -1,9 +1,9 @@
 #pragma once
+// Uniform integers from a seed, the same on every machine.
 #include <cstdint>
 
 namespace rt {
 
-// Uniform integers from a seed, the same on every machine.
 class Random {
 public:
     explicit Random(uint64_t seed = 1) { reseed(seed); }
