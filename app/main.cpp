@@ -6,7 +6,9 @@
 #include <dlfcn.h>
 #endif
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
@@ -17,6 +19,7 @@
 #include <vector>
 
 #include "runtime/data_dir.h"
+#include "game/flow/replays.h"
 #include "runtime/engine.h"
 #include "runtime/runner.h"
 #include "runtime/scene_file.h"
@@ -49,7 +52,12 @@ const char* kUsage =
     "  fmt [--check] [--data DIR] [FILE...]   write scene files (default: every file in the game's levels/)\n"
     "                            in the one style;\n"
     "                            --check only lists the files that are not\n"
-    "  schema [--markdown]       print the JSON Schema of every component (or docs/components.md)\n";
+    "  schema [--markdown]       print the JSON Schema of every component (or docs/components.md)\n"
+    "  replay export SCENE FILE [--last] [--prefs FILE]\n"
+    "                            write the kept run of the level with build index SCENE (its best time's,\n"
+    "                            or with --last its latest finish) as a timeline script FILE for\n"
+    "                            `quads sim SCENE --script FILE`; the runs are kept beside the window's\n"
+    "                            preferences, or beside the preferences file --prefs names\n";
 
 bool number(const char* s, double& out) {
     char* end = nullptr;
@@ -333,6 +341,66 @@ int fmt(int argc, char** argv) {
     return bad ? 1 : 0;
 }
 
+// Where the window keeps the player's preferences on this system (its own folder for the game).
+std::string playerPrefsFile() {
+#ifdef _WIN32
+    const char* appData = std::getenv("APPDATA");
+    return appData ? std::string(appData) + "\\QuadRescue\\QuadRescue\\prefs" : "";
+#else
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    const std::string base = xdg && *xdg ? xdg : home ? std::string(home) + "/.local/share" : "";
+    return base.empty() ? "" : base + "/QuadRescue/QuadRescue/prefs";
+#endif
+}
+
+int replay(int argc, char** argv) {
+    if (argc < 1 || std::strcmp(argv[0], "export") != 0) {
+        std::cerr << "quads replay: the one action is export\n" << kUsage;
+        return 2;
+    }
+    std::vector<std::string> places;
+    std::string prefs = playerPrefsFile();
+    bool last = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--last") last = true;
+        else if (a == "--prefs" && i + 1 < argc) prefs = argv[++i];
+        else if (a.rfind("--", 0) != 0) places.push_back(a);
+        else {
+            std::cerr << "quads replay: unknown option '" << a << "'\n" << kUsage;
+            return 2;
+        }
+    }
+    double scene = 0;
+    if (places.size() != 2 || !number(places[0].c_str(), scene) || scene < 0 || scene > 999 || scene != std::floor(scene)) {
+        std::cerr << "quads replay export: needs SCENE (a build index) and FILE\n" << kUsage;
+        return 2;
+    }
+    if (prefs.empty()) {
+        std::cerr << "quads replay export: no preferences folder; name the file with --prefs\n";
+        return 2;
+    }
+    rt::EngineOptions eo;
+    eo.prefsFile = prefs;
+    eo.levelsDir = rt::dataDir() + "/levels";
+    rt::Engine engine(eo);
+    const int index = static_cast<int>(scene);
+    const auto slot = last ? quads::ReplaySlot::Last : quads::ReplaySlot::Best;
+    const std::string text = quads::readReplay(engine, index, slot);
+    if (text.empty()) {
+        std::cerr << "quads replay export: no kept run of scene " << index << " in " << quads::replayFile(engine, index, slot)
+                  << " (none yet, or it is damaged)\n";
+        return 1;
+    }
+    std::ofstream out(places[1], std::ios::binary);
+    if (!(out << text) || !out.flush()) {
+        std::cerr << "quads replay export: cannot write " << places[1] << '\n';
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -351,6 +419,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (cmd == "shot") return shot(argc - 2, argv + 2);
+    if (cmd == "replay") return replay(argc - 2, argv + 2);
     if (cmd == "play") {
         rt::sdl::PlayOptions o;
         for (int i = 2; i < argc; ++i) {

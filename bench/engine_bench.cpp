@@ -139,13 +139,13 @@ void BM_StepRatio(benchmark::State& state) {
     engine.loadFile(writeScene(n, awake));
     Bare bare(n, awake);
     // Awake: a second in, the motors running. Asleep: until every body sleeps in both.
-    b2World& ew = engine.scene()->physics().world();
+    const rt::PhysicsWorld& ew = engine.scene()->physics();
     for (int i = 0; i < 3000; ++i) {
         engine.frame(0.02);
         bare.step();
-        if (awake ? i >= 50 : awakeBodies(ew) == 0 && awakeBodies(bare.world) == 0) break;
+        if (awake ? i >= 50 : ew.resting() && awakeBodies(bare.world) == 0) break;
     }
-    if (!awake && (awakeBodies(ew) || awakeBodies(bare.world))) state.SkipWithError("the bodies did not fall asleep");
+    if (!awake && (!ew.resting() || awakeBodies(bare.world))) state.SkipWithError("the bodies did not fall asleep");
     const int block = std::max(4, 40000 / n);
     double e = 0, b = 0;
     // Each iteration's own ratio, its two blocks taken in turn first; the median of them is the
@@ -166,14 +166,12 @@ void BM_StepRatio(benchmark::State& state) {
     const double median = ratios.empty() ? 0 : ratios.size() % 2 ? ratios[ratios.size() / 2] : (ratios[ratios.size() / 2 - 1] + ratios[ratios.size() / 2]) / 2;
     // The same world: every body where its twin is.
     int apart = 0;
-    b2Body* twin = nullptr;
-    for (b2Body* b = ew.GetBodyList(); b; b = b->GetNext()) {
-        if (b->GetType() != b2_dynamicBody) continue;
-        twin = twin ? twin : bare.world.GetBodyList();
-        while (twin && twin->GetType() != b2_dynamicBody) twin = twin->GetNext();
-        if (!twin) break;
-        apart += (b->GetPosition() - twin->GetPosition()).Length() > 1e-4f;
-        twin = twin->GetNext();
+    for (int i = 0; i < n; ++i) {
+        std::string name = "B";
+        name += std::to_string(i);
+        const rt::Vec2 p = engine.scene()->findByPath(name)->position();
+        const b2Vec2 q = bare.bodies[static_cast<size_t>(i)]->GetPosition();
+        apart += (rt::Vec2{p.x - q.x, p.y - q.y}).length() > 1e-4f;
     }
     state.counters["bodies_apart"] = apart;
     const double it = static_cast<double>(state.iterations());
@@ -227,6 +225,33 @@ void BM_CollidersOnOneBody(benchmark::State& state) {
     state.counters["load_step_unload_ns_per_collider"] = whole / per;
 }
 
+// Half of a scene's objects destroyed in one step (a level torn down by its own wiring): the
+// cost per destroyed object stays flat as the scene grows.
+void BM_DestroyHalfTheObjects(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const std::string file = (std::filesystem::temp_directory_path() / ("quads_bench_destroy_" + std::to_string(n) + ".json")).string();
+    {
+        std::ofstream out(file);
+        out << "{\"objects\": [";
+        for (int i = 0; i < n; ++i) out << (i ? "," : "") << "{\"name\": \"O" << i << "\", \"position\": [" << i << ", 0]}";
+        out << "]}";
+    }
+    double ns = 0;
+    for (auto _ : state) {
+        rt::Engine engine;
+        engine.loadFile(file);
+        engine.frame(engine.fixedStep());
+        rt::Scene& scene = *engine.scene();
+        for (int i = 0; i < n; i += 2) {
+            std::string name = "O";
+            name += std::to_string(i);
+            scene.destroy(scene.findByPath(name));
+        }
+        ns += nsPerCall([&] { engine.frame(engine.fixedStep()); }, 1);
+    }
+    state.counters["ns_per_destroyed_object"] = ns / (static_cast<double>(state.iterations()) * (n / 2));
+}
+
 // The headless runner as a user starts it: a new process, one frame of the test scene, its dump.
 double g_startMs = 0;
 void BM_RunnerStartToFirstDump(benchmark::State& state) {
@@ -259,6 +284,7 @@ BENCHMARK(BM_StepRatio)
     ->Iterations(30)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CollidersOnOneBody)->ArgName("colliders")->Arg(1000)->Arg(3000)->Arg(9000)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DestroyHalfTheObjects)->ArgName("objects")->Arg(1000)->Arg(3000)->Arg(9000)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TestScene60s)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RunnerStartToFirstDump)->Iterations(30)->Unit(benchmark::kMillisecond);
 

@@ -65,9 +65,16 @@ bool Engine::switchTo(std::unique_ptr<Scene> next) {
     }
     for (auto& r : sequences_) r.cancelled = r.cancelled || !lookupTracked(r.slot, r.gen);
     ui_.clear();
+    capture_.stop();  // a wait for a new key belongs to its page, and ends with its scene
     std::unique_ptr<Scene> old = std::move(scene_);
     scene_ = std::move(next);
     scene_->startTime = time_;
+    inputLog_.clear();
+    inputLogFull_ = false;
+    sceneSteps_ = sceneFrames_ = 0;
+    if (source_) accumulator_ = 0;  // a recording plays from a step's boundary, as the runner starts a scene
+    // A key held through the load is part of the run from its start.
+    for (Key k : input_.heldKeys()) inputLog_.push_back({InputRecord::KeyDown, k, 0, {}, "", 0, 0, 1});
     old.reset();
     return true;
 }
@@ -160,9 +167,20 @@ void Engine::finishLoads() {
 
 void Engine::frame(double dt) {
     g_current = this;
+    if (source_) {
+        dt *= source_->rate();
+        // The player's own input is not played while a recording is; keys still reach the source.
+        std::vector<Key> keys;
+        for (const Pending& e : events_)
+            if (e.kind == Pending::KeyDown) keys.push_back(e.key);
+        events_.clear();
+        for (Key k : keys)
+            if (std::shared_ptr<InputSource> keep = source_) keep->playerKey(*this, k);
+    }
     time_ += dt;
     frameDelta_ = dt;
     ++frames_;
+    ++sceneFrames_;
     input_.beginFrame();
     handleInput();
     if (!scene_) return;
@@ -185,6 +203,13 @@ void Engine::frame(double dt) {
 }
 
 void Engine::runFixedStep() {
+    if (source_) {
+        // Shared: the source may clear itself while it feeds.
+        std::shared_ptr<InputSource> keep = source_;
+        keep->beforeStep(*this, sceneSteps_ + 1);
+        handleInput();
+    }
+    ++sceneSteps_;
     input_.beginStep();
     input_.setInStep(true);
     scene_->startPending();
@@ -201,6 +226,7 @@ void Engine::handleInput() {
         Pending e = events_.front();
         events_.pop_front();
         auto button = [&]() -> Button* { return dynamic_cast<Button*>(lookupTracked(e.slot, e.gen)); };
+        if (scene_) record(e, e.kind == Pending::DownOn || e.kind == Pending::ClickOn ? button() : nullptr);
         switch (e.kind) {
             case Pending::KeyDown: {
                 const bool repeat = input_.held(e.key);
@@ -230,6 +256,26 @@ void Engine::handleInput() {
         }
     }
     if (scene_) ui_.refresh(*scene_);
+}
+
+void Engine::releaseInput() {
+    const std::set<Key> keys = input_.heldKeys();
+    for (Key k : keys) {
+        input_.keyUp(k);
+        ui_.keyUp(k);
+    }
+    if (input_.primaryHeld()) input_.primaryUp();
+}
+
+void Engine::record(const Pending& e, Button* b) {
+    if (inputLog_.size() >= kMaxInputRecords) {
+        inputLogFull_ = true;
+        return;
+    }
+    if ((e.kind == Pending::DownOn || e.kind == Pending::ClickOn) && !b) return;  // its button is gone: nothing happened
+    InputRecord r{static_cast<InputRecord::Kind>(e.kind), e.key, e.pointer, e.at, b ? b->object().path() : "",
+                  time_ - scene_->startTime, sceneFrames_, sceneSteps_ + 1};
+    inputLog_.push_back(std::move(r));
 }
 
 void Engine::keyDown(Key k) { events_.push_back({Pending::KeyDown, k, 0, {}, 0, 0}); }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "runtime/audio.h"
+#include "runtime/controls.h"
 #include "runtime/input.h"
 #include "runtime/platform.h"
 #include "runtime/scene.h"
@@ -28,6 +29,32 @@ struct LoadOperation {
     float progress = 0;
     bool done = false;
     bool failed = false;
+};
+
+// One input event the engine handled in the current scene, as the game saw it (after any key
+// binding): kept so a finished run can be watched again or played by the runner.
+struct InputRecord {
+    enum Kind { KeyDown, KeyUp, PrimaryDown, PrimaryUp, PointerDown, PointerUp, DownOn, UpOn, ClickOn } kind;
+    Key key = Key::None;
+    int pointer = 0;
+    Vec2 at{};
+    std::string button;  // the pressed or clicked button's object path
+    double time = 0;     // game time since the scene began, of the frame that handled it
+    uint64_t frame = 0;  // frames since the scene began, that frame
+    uint64_t step = 0;   // the fixed step since the scene began that first sees it
+};
+
+// Plays recorded input in place of the player's: fed before each fixed step, so every event is
+// seen by the same step as when it was recorded, whatever the frame rate.
+class InputSource {
+public:
+    virtual ~InputSource() = default;
+    // Queues, through the engine's input calls, the events the scene's `step`th fixed step sees.
+    virtual void beforeStep(Engine& engine, uint64_t step) = 0;
+    // A key the player pressed meanwhile (the player's input is not played).
+    virtual void playerKey(Engine& engine, Key key) = 0;
+    // Game time runs this much faster than the front-end's.
+    virtual double rate() const { return 1; }
 };
 
 struct EngineOptions {
@@ -75,6 +102,18 @@ public:
     void pointerDownOn(int pointer, Button& b);
     void pointerUpOn(int pointer);
     void clickOn(Button& b);
+    // What the current scene has handled, in order (keys held as it began first, pressed at its
+    // start); at most kMaxInputRecords (then `inputLogFull`).
+    const std::vector<InputRecord>& inputLog() const { return inputLog_; }
+    bool inputLogFull() const { return inputLogFull_; }
+    static constexpr size_t kMaxInputRecords = 20000;
+    uint64_t sceneSteps() const { return sceneSteps_; }
+    uint64_t sceneFrames() const { return sceneFrames_; }
+    // Lets go of every key and the primary press now, as if the player had (a replay starts so).
+    void releaseInput();
+    // Recorded input played in place of the player's until cleared (nullptr).
+    void setInputSource(std::shared_ptr<InputSource> source) { source_ = std::move(source); }
+    InputSource* inputSource() const { return source_.get(); }
     // Runs a public operation now, as a button would.
     bool call(Component& c, const std::string& op, const json& arg = nullptr);
 
@@ -103,6 +142,8 @@ public:
     const EngineOptions& options() const { return options_; }
     Input& input() { return input_; }
     Ui& ui() { return ui_; }
+    // The action waiting on the Controls page for its new key or button.
+    controls::Capture& capture() { return capture_; }
     Log& log() { return log_; }
     Prefs& prefs() { return *prefs_; }
     Random& random() { return random_; }
@@ -139,6 +180,7 @@ private:
         bool cancelled = false;
     };
     void handleInput();
+    void record(const Pending& e, Button* b);
     void runFixedStep();  // one fixed step: input, components, physics, contacts
     void runSequences();
     void resume(Running& r);
@@ -150,6 +192,7 @@ private:
     Settings settings_;
     Input input_;
     Ui ui_;
+    controls::Capture capture_;
     Log log_;
     std::unique_ptr<Prefs> prefs_;
     Random random_;
@@ -159,6 +202,10 @@ private:
     std::unique_ptr<AudioBackend> audio_;
     std::unique_ptr<Scene> scene_;
     std::deque<Pending> events_;
+    std::vector<InputRecord> inputLog_;
+    bool inputLogFull_ = false;
+    uint64_t sceneSteps_ = 0, sceneFrames_ = 0;
+    std::shared_ptr<InputSource> source_;
     std::vector<Running> sequences_;
     double time_ = 0;
     double accumulator_ = 0;

@@ -223,6 +223,7 @@ struct FieldInfo {
     std::optional<FieldRange> range;
     bool isReference = false;
     bool isTemplate = false;  // a template file; the strict check wants it given, too
+    bool drawnOnly = false;   // only how it is drawn: dumps, which follow play, leave it out
     std::function<void(Component&, const json&, FieldReader&)> read;
     std::function<json(const Component&)> write;
     std::function<RefBase*(Component&)> ref;  // for reference fields
@@ -340,6 +341,8 @@ public:
         return addOp(name, "", [fn](Component& c, const json&) { c.start((static_cast<C&>(c).*fn)()); });
     }
     Declare& doc(const char* text) { info_.doc = text; return *this; }
+    // The field declared last only changes how its object is drawn.
+    Declare& drawnOnly() { info_.fields.back().drawnOnly = true; return *this; }
 
 private:
     Declare& addOp(const char* name, const char* arg, std::function<void(Component&, const json&)> f) {

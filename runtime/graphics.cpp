@@ -1,12 +1,29 @@
 #include "runtime/graphics.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "runtime/engine.h"
 #include "runtime/object.h"
 
 namespace rt {
+
+namespace {
+constexpr std::array<const char*, 5> kMarkNames{"none", "dot", "triangle", "diamond", "cross"};
+}
+
+void FieldKind<Mark>::read(const json& j, Mark& v, FieldReader& r) {
+    const std::string s = j.is_string() ? j.get<std::string>() : "";
+    for (size_t i = 0; i < kMarkNames.size(); ++i)
+        if (s == kMarkNames[i]) {
+            v = static_cast<Mark>(i);
+            return;
+        }
+    r.error("expected \"none\", \"dot\", \"triangle\", \"diamond\" or \"cross\"");
+}
+
+json FieldKind<Mark>::write(Mark v) { return kMarkNames[static_cast<size_t>(v)]; }
 
 void Sprite::declare(Declare<Sprite>& d) {
     d.doc("Draws its object as a shape or a texture.")
@@ -18,7 +35,9 @@ void Sprite::declare(Declare<Sprite>& d) {
         .field("visible", &Sprite::visible, "the renderer's own shown flag")
         .field("text", &Sprite::text, "words written across it, wrapped to its width (a sign)")
         .field("textSize", &Sprite::textSize, "the words' height, world units")
-        .field("textColor", &Sprite::textColor);
+        .field("textColor", &Sprite::textColor)
+        .field("mark", &Sprite::mark, "the shape of the quad it stands for, drawn where its look has room")
+        .drawnOnly();
 }
 
 // ---- Animator --------------------------------------------------------------------------

@@ -10,6 +10,18 @@
 
 namespace rt {
 
+// The shape drawn on what stands for one quad (a sprite, image or
+// swap button), for players who tell
+// colours apart badly.
+enum class Mark { None, Dot, Triangle, Diamond, Cross };
+
+template <>
+struct FieldKind<Mark> {
+    static json schema() { return {{"enum", {"none", "dot", "triangle", "diamond", "cross"}}}; }
+    static void read(const json& j, Mark& v, FieldReader& r);
+    static json write(Mark v);
+};
+
 class Sprite : public Component {
     RT_COMPONENT(Sprite)
 public:
@@ -22,6 +34,7 @@ public:
     std::string text;           // words written across it (a sign), wrapped to its width
     float textSize = 0.4f;      // their height, world units
     Color textColor{0.16f, 0.12f, 0.1f, 1};
+    Mark mark = Mark::None;
     static void declare(Declare<Sprite>& d);
 };
 

@@ -29,6 +29,7 @@ public:
     bool pressed(Key k) const;
     bool released(Key k) const;
     bool held(Key k) const { return held_.count(k) > 0; }
+    const std::set<Key>& heldKeys() const { return held_; }
     bool anyPressed() const;
     bool primaryPressed() const;
     bool primaryHeld() const { return primaryHeld_; }

@@ -68,7 +68,6 @@ public:
     void setKinematic(bool k) { setBodyType(k ? BodyType::Kinematic : BodyType::Dynamic); }
     void setFixedRotation(bool f);
 
-    b2Body* b2() const { return body_; }
     void ensureCreated();
     // Takes the body out of the world with all its fixtures at once: called before the colliders
     // on it are destroyed one by one, each removal costing Box2D a walk of the body's fixtures.
@@ -76,6 +75,7 @@ public:
 
 private:
     friend class PhysicsWorld;
+    b2Body* b2() const { return body_; }
     b2Body* body_ = nullptr;
     Vec2 heldVelocity_;   // kept while static
     bool moveTarget_ = false;
@@ -117,7 +117,6 @@ public:
     void setEnabled(bool e) { enabled = e; }
     void markDirty() { dirty_ = true; }
     uint32_t serial() const { return serial_; }
-    b2Fixture* fixture() const { return fixture_; }
 
 protected:
     friend class PhysicsWorld;
@@ -172,7 +171,6 @@ public:
     explicit PhysicsWorld(const Settings& settings);
     ~PhysicsWorld();
 
-    b2World& world() { return *world_; }
     const Settings& settings() const { return settings_; }
 
     // Brings Box2D in line with the scene: shown flags, enabled colliders, nodes moved by the
@@ -201,12 +199,18 @@ public:
 
     uint32_t enrol(Collider* c);
     void withdraw(Collider* c);
-    // A collider's fixture on a body; the body's mass is summed again at the end of the sync.
-    b2Fixture* addFixture(b2Body* onto, const b2FixtureDef& def);
     // Bumped when objects, parents or bodies change, so colliders look for their body again.
     void topologyChanged() { ++topology_; }
 
 private:
+    // Box2D stays behind the engine's own types: only the bodies and colliders reach it.
+    friend class Body;
+    friend class Collider;
+    friend class BoxCollider;
+    friend class CircleCollider;
+    b2World& world() { return *world_; }
+    // A collider's fixture on a body; the body's mass is summed again at the end of the sync.
+    b2Fixture* addFixture(b2Body* onto, const b2FixtureDef& def);
     class Filter;
     class Listener;
     void noteContact(b2Contact* c, bool begin);

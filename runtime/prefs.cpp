@@ -180,8 +180,6 @@ void Prefs::deleteAll() {
     save();
 }
 
-namespace {
-
 #ifdef _WIN32
 // Windows: written and flushed to the disk, then moved over the old file in one step.
 bool writeReplacing(const std::string& file, const std::string& text, int& why) {
@@ -235,8 +233,6 @@ bool writeReplacing(const std::string& file, const std::string& text, int& why) 
     return ok;
 }
 #endif
-
-}  // namespace
 
 bool Prefs::save() {
     if (file_.empty()) return true;

@@ -7,6 +7,10 @@ namespace rt {
 
 class Log;
 
+// Writes `text` as the whole of `file`, so that a crash or a full disk leaves the old file or
+// the new one, never a part; false with errno's value in `why`.
+bool writeReplacing(const std::string& file, const std::string& text, int& why);
+
 // Integer preferences in one file, written to a new file and renamed over the old one, so
 // a crash never leaves half a file. A damaged file gives up what can still be read and is kept
 // beside the new one, renamed with the time; a file that cannot be read at all, or is not a

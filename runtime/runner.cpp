@@ -1,9 +1,11 @@
 #include "runtime/runner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <unordered_set>
 
 #include "runtime/audio.h"
 #include "runtime/engine.h"
@@ -45,7 +47,8 @@ bool parseTimeline(const std::string& text, const std::string& file, std::vector
     }
     static const std::vector<std::string> actions = {"keyDown", "keyUp", "key",  "down", "up",     "click",  "tap",
                                                      "call",    "dump",  "sensor", "move", "set", "vibrator",
-                                                     "orientationSensor"};
+                                                     "orientationSensor", "pointerDown", "pointerUp", "primaryDown",
+                                                     "primaryUp"};
     std::vector<TimelineEvent> events;
     json head = json::object();
     double last = 0;
@@ -110,6 +113,17 @@ bool parseTimeline(const std::string& text, const std::string& file, std::vector
                     return false;
                 }
                 if (v.is_array()) ev.arg = v;
+            } else if (k == "pointerDown" || k == "pointerUp") {
+                if (!numbers(v, 2)) {
+                    error = where + "\"" + k + "\" takes a point [x, y]";
+                    return false;
+                }
+                ev.arg = v;
+            } else if (k == "primaryDown" || k == "primaryUp") {
+                if (v != true) {
+                    error = where + "\"" + k + "\" takes true";
+                    return false;
+                }
             } else if (k == "sensor") {
                 if (!numbers(v, 4)) {
                     error = where + "\"sensor\" takes a quaternion [x, y, z, w]";
@@ -309,6 +323,15 @@ int TimelinePlayer::feed(double time) {
                 engine_.pointerDown(0, at);
                 engine_.pointerUp(0, at);
             }
+        } else if (e.action == "pointerDown" || e.action == "pointerUp") {
+            const Vec2 at{e.arg[0].get<float>(), e.arg[1].get<float>()};
+            const int p = std::max(e.pointer, 0);
+            if (e.action == "pointerDown") engine_.pointerDown(p, at);
+            else engine_.pointerUp(p, at);
+        } else if (e.action == "primaryDown") {
+            engine_.primaryDown();
+        } else if (e.action == "primaryUp") {
+            engine_.primaryUp();
         } else if (e.action == "call") {
             std::string op;
             Component* c = componentAt(engine_, e.target, op);
@@ -364,6 +387,7 @@ json dumpState(Engine& engine) {
     d["prefs"] = prefs;
     d["vibrations"] = engine.device().vibrations;
     json objects = json::object();
+    std::unordered_set<std::string> keys;
     if (scene) {
         for (Object* o : scene->objects()) {
             if (o->destroyed()) continue;
@@ -391,7 +415,8 @@ json dumpState(Engine& engine) {
                 if (!c->valid() || isSummarised(*c)) continue;
                 json f = json::object();
                 f["enabled"] = c->enabled;
-                for (auto& field : c->type().fields) f[field.name] = field.write(*c);
+                for (auto& field : c->type().fields)
+                    if (!field.drawnOnly) f[field.name] = field.write(*c);
                 if (auto* a = dynamic_cast<Animator*>(c.get())) {
                     json flags = json::object();
                     for (auto& [k, v] : a->flags()) flags[k] = v;
@@ -404,8 +429,10 @@ json dumpState(Engine& engine) {
             }
             if (!comps.empty()) j["components"] = comps;
             std::string key = o->path();
-            for (int n = 1; objects.contains(key); ++n) key = o->path() + "#" + std::to_string(n);
-            objects[key] = j;
+            for (int n = 1; !keys.insert(key).second; ++n) key = o->path() + "#" + std::to_string(n);
+            // Appended, not looked up: the ordered object finds a key by scanning, which made a
+            // dump of a big scene quadratic; `keys` already keeps each one unique.
+            objects.get_ref<json::object_t&>().emplace_back(std::move(key), std::move(j));
         }
     }
     d["objects"] = objects;
@@ -469,6 +496,62 @@ int runSim(const RunOptions& options, std::ostream& out, std::ostream& err) {
     engine.runQuit();
     out << dumpLine(engine) << '\n';
     return 0;
+}
+
+void RunnerClock::next() {
+    time_ += dt_;
+    acc_ = std::min(acc_ + dt_, 0.1 + 1e-9);
+    while (step_ > 0 && acc_ + 1e-9 >= step_) {
+        acc_ -= step_;
+        ++steps_;
+    }
+}
+
+json timelineOf(const std::vector<InputRecord>& records, double fixedStep, double frameRate) {
+    json out = json::array();
+    if (!(fixedStep > 0) || !(frameRate >= 1)) return out;
+    RunnerClock clock(fixedStep, frameRate);
+    double before = 0;  // the time of the frame before the clock's
+    clock.next();
+    std::map<int, std::string> fingers;  // pointer → the button it pressed
+    uint64_t stepsBefore = 0;  // run by the end of the frame before the clock's
+    for (const InputRecord& r : records) {
+        // The first frame, not before the previous event's, whose first step is the recorded one.
+        while (stepsBefore + 1 < r.step) {
+            before = clock.time();
+            stepsBefore = clock.steps();
+            clock.next();
+        }
+        // Halfway into the frame: the runner takes it there and in no frame before.
+        json e{{"at", std::round((before + clock.time()) / 2 * 10000) / 10000}};
+        switch (r.kind) {
+            case InputRecord::KeyDown: e["keyDown"] = keyName(r.key); break;
+            case InputRecord::KeyUp: e["keyUp"] = keyName(r.key); break;
+            case InputRecord::PrimaryDown: e["primaryDown"] = true; break;
+            case InputRecord::PrimaryUp: e["primaryUp"] = true; break;
+            case InputRecord::PointerDown:
+            case InputRecord::PointerUp:
+                e[r.kind == InputRecord::PointerDown ? "pointerDown" : "pointerUp"] = json::array({r.at.x, r.at.y});
+                e["pointer"] = std::max(r.pointer, 0);
+                break;
+            case InputRecord::DownOn:
+                e["down"] = r.button;
+                e["pointer"] = std::max(r.pointer, 0);
+                fingers[r.pointer] = r.button;
+                break;
+            case InputRecord::UpOn: {
+                auto it = fingers.find(r.pointer);
+                if (it == fingers.end()) continue;  // a finger that pressed no button lifts to no effect
+                e["up"] = it->second;
+                e["pointer"] = std::max(r.pointer, 0);
+                fingers.erase(it);
+                break;
+            }
+            case InputRecord::ClickOn: e["click"] = r.button; break;
+        }
+        out.push_back(std::move(e));
+    }
+    return out;
 }
 
 }  // namespace rt

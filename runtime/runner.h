@@ -13,6 +13,7 @@ namespace rt {
 
 class Engine;
 class Component;
+struct InputRecord;
 using json = nlohmann::ordered_json;
 
 struct TimelineEvent {
@@ -51,6 +52,25 @@ std::string dumpLine(Engine& engine);
 // Sets one field of a component while it plays, as a script's `set` does (a body's motion
 // through the body); a value that does not read leaves the field as it was and is logged.
 void setField(Engine& engine, Component& c, const std::string& field, const json& value);
+
+// The runner's frames at a frame rate from a scene's start, one at a time, summed as the engine
+// sums them: when each frame is and how many fixed steps have run by its end.
+class RunnerClock {
+public:
+    RunnerClock(double fixedStep, double frameRate) : step_(fixedStep), dt_(1.0 / frameRate) {}
+    void next();
+    double time() const { return time_; }
+    uint64_t steps() const { return steps_; }
+
+private:
+    double step_, dt_, time_ = 0, acc_ = 0;
+    uint64_t steps_ = 0;
+};
+
+// A scene's recorded input as a timeline script for the runner at `frameRate`: each event at a
+// time the runner plays it so that the same fixed step sees it as when it was recorded (the
+// runner starts a scene on a step's boundary). Keys by name, buttons by path, fingers by number.
+json timelineOf(const std::vector<InputRecord>& records, double fixedStep, double frameRate = 60);
 
 // Plays a run; dumps go to `out`, problems to `err`. Returns the process exit code.
 int runSim(const RunOptions& options, std::ostream& out, std::ostream& err);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <sstream>
+#include <unordered_map>
 
 #include "runtime/engine.h"
 #include "runtime/graphics.h"
@@ -371,18 +372,24 @@ void Scene::sweep(double now) {
     });
     for (Object* o : doomed)
         if (Body* b = o->get<Body>()) b->leaveWorld();
-    for (Object* o : doomed) freeObject(o);
+    freeObjects(doomed);
     markDirty();
 }
 
-void Scene::freeObject(Object* o) {
-    for (auto it = owned_.begin(); it != owned_.end(); ++it)
-        if (it->get() == o) {
-            auto keep = std::move(*it);
-            owned_.erase(it);
-            keep.reset();
-            return;
-        }
+void Scene::freeObjects(const std::vector<Object*>& doomed) {
+    // One pass over the scene, however many go: the survivors keep their order, and every doomed
+    // object is out of the list before any is freed, children first as `doomed` has them.
+    std::unordered_map<Object*, std::unique_ptr<Object>> leaving;
+    leaving.reserve(doomed.size());
+    for (Object* o : doomed) leaving.emplace(o, nullptr);
+    size_t kept = 0;
+    for (size_t i = 0; i < owned_.size(); ++i) {
+        auto it = leaving.find(owned_[i].get());
+        if (it != leaving.end()) it->second = std::move(owned_[i]);
+        else if (kept++ != i) owned_[kept - 1] = std::move(owned_[i]);
+    }
+    owned_.resize(kept);
+    for (Object* o : doomed) leaving[o].reset();
 }
 
 void Scene::quit() {

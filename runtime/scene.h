@@ -91,7 +91,7 @@ private:
     void eachActive(Component::Callback callback, F&& call);
     void destroyNow(Object* o);
     void dispatch(const PhysicsWorld::Events& ev);
-    void freeObject(Object* o);
+    void freeObjects(const std::vector<Object*>& doomed);
 
     Engine& engine_;
     std::string file_;

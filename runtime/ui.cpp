@@ -44,7 +44,9 @@ void Image::declare(Declare<Image>& d) {
         .field("anchor", &Image::anchor, "point of the parent's rectangle the position counts from")
         .field("color", &Image::color)
         .field("shape", &Image::shape)
-        .field("texture", &Image::texture);
+        .field("texture", &Image::texture)
+        .field("mark", &Image::mark, "the shape of the quad it stands for, drawn where its look has room")
+        .drawnOnly();
 }
 
 void Panel::declare(Declare<Panel>& d) {
@@ -128,6 +130,8 @@ void Button::declare(Declare<Button>& d) {
         .field("disabledColor", &Button::disabledColor)
         .field("shape", &Button::shape)
         .field("icon", &Button::icon, "right, left, jump, pause, swap… a look the front-end draws")
+        .field("mark", &Button::mark, "a swap button's: the shape of the quad it hands control to")
+        .drawnOnly()
         .field("onClick", &Button::onClick)
         .field("onDown", &Button::onDown, "pointer-down")
         .field("onUp", &Button::onUp, "pointer-up");

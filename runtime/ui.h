@@ -6,6 +6,7 @@
 
 #include "runtime/component.h"
 #include "runtime/fields.h"
+#include "runtime/graphics.h"
 #include "runtime/input.h"
 
 namespace rt {
@@ -42,8 +43,9 @@ class Image : public Widget {
     RT_COMPONENT(Image)
 public:
     Color color;
-    std::string shape = "box";  // box, circle, triangle, or a named look for the front-end
+    std::string shape = "box";  // box, circle, or a look the game registers by name
     std::string texture;
+    Mark mark = Mark::None;
     static void declare(Declare<Image>& d);
 };
 
@@ -90,6 +92,7 @@ public:
     Color disabledColor{0.5f, 0.5f, 0.5f, 0.5f};
     std::string shape = "box";
     std::string icon;  // a named look for the front-end: right, left, jump, pause, swap...
+    Mark mark = Mark::None;  // a swap button's: the quad it hands control to
     std::vector<Call> onClick, onDown, onUp;
     static void declare(Declare<Button>& d);
 

@@ -80,9 +80,16 @@ TEST(GameSpeed, AHalfSpeedRunIsThePlainRunInTwiceTheFrames) {
     // Level 6's solution presses on the fixed step, so every frame rate meets its input at the
     // same steps; the run itself must not change with the speed.
     const Played plain = play(9, solution("level6"), 37);
-    const Played slow = play(9, solution("level6"), 37, {{rt::options::kGameSpeed, 50}});
+    Played slow = play(9, solution("level6"), 37, {{rt::options::kGameSpeed, 50}});
     ASSERT_EQ(plain.dumps.size(), 2u);
     EXPECT_TRUE(plain.completed);
+    // Besides the frames, all a slower game changes is the best it sets: marked, and timed at
+    // the frame of its own that shows the panel.
+    for (size_t i = 0; i < slow.dumps.size(); ++i) {
+        json& best = slow.dumps[i]["objects"]["Canvas/LvCompleted/Best"]["text"];
+        EXPECT_NE(best.get<std::string>().find("(assisted)   Most fragments 3/3 (assisted)"), std::string::npos) << best;
+        best = plain.dumps[i]["objects"]["Canvas/LvCompleted/Best"]["text"];
+    }
     EXPECT_EQ(slow.dumps, plain.dumps);
     EXPECT_EQ(slow.frames, 2 * plain.frames);
 }

@@ -12,7 +12,7 @@ namespace {
 using fixture::kFrame;
 using fixture::Level;
 
-constexpr const char* kScene = "tests/scenes/dev_b_buttons.json";
+constexpr const char* kScene = "tests/scenes/buttons.json";
 
 void expectVelocity(rt::Body& b, rt::Vec2 v) {
     EXPECT_NEAR(b.velocity().x, v.x, 1e-4);

@@ -130,7 +130,7 @@ TEST(VirtualCameraRigs, Level14HoldsItsOpeningViewThreeSecondsThenRedsCameraWhat
 
 TEST(Pan, HandsTheViewToTheSecondCameraWithTheRigOffAndBackAfter) {
     rt::Engine e;
-    ASSERT_TRUE(e.loadFile(kScenes + "pan.json"));
+    ASSERT_TRUE(e.loadFile(kScenes + "camera_pan.json"));
     e.frame(kFrame);
     auto* rig = e.scene()->find<quads::CameraLv6>();
     e.call(*object(e, "Rescue")->components().front(), "go");
@@ -151,7 +151,7 @@ TEST(Pan, HandsTheViewToTheSecondCameraWithTheRigOffAndBackAfter) {
 
 TEST(Pan, OverlappingPansKeepTheRigOffUntilTheLastEnds) {
     rt::Engine e;
-    ASSERT_TRUE(e.loadFile(kScenes + "pan.json"));
+    ASSERT_TRUE(e.loadFile(kScenes + "camera_pan.json"));
     e.frame(kFrame);
     auto* rig = e.scene()->find<quads::CameraLv6>();
     e.call(*object(e, "Rescue")->components().front(), "go");
@@ -166,7 +166,7 @@ TEST(Pan, OverlappingPansKeepTheRigOffUntilTheLastEnds) {
 
 TEST(Pan, APanCutShortByItsComponentsEndStillHandsTheViewBack) {
     rt::Engine e;
-    ASSERT_TRUE(e.loadFile(kScenes + "pan.json"));
+    ASSERT_TRUE(e.loadFile(kScenes + "camera_pan.json"));
     e.frame(kFrame);
     e.call(*object(e, "Rescue")->components().front(), "go");
     runFor(e, 1);
@@ -181,7 +181,7 @@ TEST(Pan, APanCutShortByItsComponentsEndStillHandsTheViewBack) {
 // camera twice ends with that camera lowered, and the rig has the view again.
 TEST(Pan, APanGivenTheSameCameraTwiceStillGivesTheViewBack) {
     rt::Engine e;
-    ASSERT_TRUE(e.loadFile(kScenes + "pan.json"));
+    ASSERT_TRUE(e.loadFile(kScenes + "camera_pan.json"));
     e.frame(kFrame);
     e.call(*object(e, "Twice Rescue")->components().front(), "go");
     runFor(e, 1);
@@ -194,7 +194,7 @@ TEST(Pan, APanGivenTheSameCameraTwiceStillGivesTheViewBack) {
 
 TEST(Pan, ARigLeftEmptyInTheLevelDataIsAFaultAndNoHalfPan) {
     rt::Engine e;
-    ASSERT_TRUE(e.loadFile(kScenes + "pan.json"));
+    ASSERT_TRUE(e.loadFile(kScenes + "camera_pan.json"));
     e.frame(kFrame);
     e.call(*object(e, "Careless Rescue")->components().front(), "go");
     e.frame(kFrame);

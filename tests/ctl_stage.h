@@ -1,5 +1,5 @@
 #pragma once
-// The controllers' stage (tests/scenes/ctl_quads.json) with a member of the controller family on
+// The controllers' stage (tests/scenes/controllers_stage.json) with a member of the controller family on
 // the red quad, its fields taken from the stage's roles or filled by name; extra objects and field
 // values on top.
 #include <fstream>
@@ -85,7 +85,7 @@ inline json added;
 // Writes a scene: the stage, the member on the red quad, and more objects.
 inline std::string scene(const std::string& type, const json& fields = json::object(),
                          const json& objects = json::array()) {
-    std::ifstream in("tests/scenes/ctl_quads.json");
+    std::ifstream in("tests/scenes/controllers_stage.json");
     json stage = json::parse(in);
     for (auto& o : stage["objects"])
         if (o.value("template", "") == "templates/red.json")

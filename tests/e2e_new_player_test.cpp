@@ -87,6 +87,8 @@ void playLevelsInARow(int first, int last, int endsIn) {
 
 TEST(EndToEnd, LevelsTwoToFiveByTheirSolutionsOneNextLevelAfterAnotherIntoLevelSix) { playLevelsInARow(5, 8, 9); }
 
+TEST(EndToEnd, LevelsSixToTenByTheirSolutionsOneNextLevelAfterAnotherIntoLevelEleven) { playLevelsInARow(9, 13, 14); }
+
 TEST(EndToEnd, LevelsElevenToFifteenByTheirSolutionsOneAfterAnotherIntoTheCredits) { playLevelsInARow(14, 18, 19); }
 
 }  // namespace

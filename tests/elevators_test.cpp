@@ -11,7 +11,7 @@ namespace {
 using fixture::kFrame;
 using fixture::Level;
 
-constexpr const char* kScene = "tests/scenes/dev_a_elevators.json";
+constexpr const char* kScene = "tests/scenes/elevators.json";
 
 bool moving(rt::Body& b) { return std::abs(b.velocity().x) + std::abs(b.velocity().y) > 1e-5f; }
 

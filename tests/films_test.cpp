@@ -13,7 +13,7 @@ using fixture::kFrame;
 using fixture::Level;
 using quads::FilmColor;
 
-constexpr const char* kScene = "tests/scenes/dev_a_films.json";
+constexpr const char* kScene = "tests/scenes/films.json";
 
 quads::FilmFamily& film(Level& l, const std::string& name) {
     for (auto& c : l.obj(name).components())
@@ -41,6 +41,12 @@ bool logged(Level& l, const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
+// A cycling film shows the mark of the colour it has now: it takes its reference's with the colour.
+rt::Mark markOf(FilmColor c) {
+    const rt::Mark marks[] = {rt::Mark::Dot, rt::Mark::Triangle, rt::Mark::Diamond};
+    return c == FilmColor::None ? rt::Mark::None : marks[static_cast<int>(c)];
+}
+
 TEST(Films, ColourCycleStartsRedAndStepsEveryTwoSeconds) {
     for (const char* name : {"Film", "Filmlv151"}) {
         SCOPED_TRACE(name);
@@ -55,6 +61,7 @@ TEST(Films, ColourCycleStartsRedAndStepsEveryTwoSeconds) {
         for (auto [at, expected] : timeline) {
             level.run(at - level.engine.time());
             EXPECT_EQ(film(level, name).color(), expected) << "at " << at;
+            EXPECT_EQ(film(level, name).film->mark, markOf(expected)) << "at " << at;
         }
     }
 }

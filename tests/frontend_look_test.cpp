@@ -1,4 +1,4 @@
-// The window's rules that need no window: marks by hue, letterboxing and reference pixels.
+// The window's rules that need no window: letterboxing and reference pixels.
 #include <gtest/gtest.h>
 
 #include "runtime/sdl/device.h"
@@ -6,24 +6,6 @@
 
 using rt::Color;
 using rt::Vec2;
-using rt::sdl::Mark;
-
-TEST(FrontendLook, MarksGoToTheNearestQuadColourAndOnlyToQuadColours) {
-    const struct {
-        Color c;
-        Mark want;
-    } cases[] = {
-        {{0.91f, 0.22f, 0.24f, 1}, Mark::Red},    {{1, 0, 0, 1}, Mark::Red},           // the red quad and pure red
-        {{0.96f, 0.57f, 0.16f, 1}, Mark::Orange}, {{1, 0.5f, 0, 0.4f}, Mark::Orange},  // alpha does not matter
-        {{0.23f, 0.48f, 0.84f, 1}, Mark::Blue},   {{0.1f, 0.2f, 0.9f, 1}, Mark::Blue},
-        {{0.61f, 0.35f, 0.71f, 1}, Mark::Violet}, {{0.8f, 0.2f, 0.8f, 1}, Mark::Violet},
-        {{1, 1, 1, 1}, Mark::None},               {{0.5f, 0.5f, 0.5f, 1}, Mark::None},  // whites and greys
-        {{0.05f, 0.02f, 0.02f, 1}, Mark::None},   {{0.36f, 0.55f, 0.23f, 1}, Mark::None},  // near black; the ground's green
-        {{0.2f, 0.9f, 0.9f, 1}, Mark::None},                                                // cyan is no quad's
-    };
-    for (auto& k : cases)
-        EXPECT_EQ(rt::sdl::markFor(k.c), k.want) << k.c.r << "," << k.c.g << "," << k.c.b;
-}
 
 TEST(FrontendLook, LetterboxKeepsTheReferenceAspectAndMapsReferencePixelsBothWays) {
     const Vec2 ref{1920, 1080};

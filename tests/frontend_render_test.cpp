@@ -10,6 +10,7 @@
 
 #include "runtime/engine.h"
 #include "runtime/graphics.h"
+#include "runtime/options.h"
 #include "runtime/sdl/look.h"
 #include "runtime/sdl/window.h"
 
@@ -90,6 +91,37 @@ TEST(FrontendRender, TheTestSceneShowsTheRedQuadWhereItStands) {
     EXPECT_TRUE(f.near(static_cast<int>(at.x), static_cast<int>(at.y), 10, quad, 30)) << "no red quad at " << at.x << "," << at.y;
     // And not everywhere: the sky far above it is not red.
     EXPECT_FALSE(f.near(static_cast<int>(at.x), 20, 10, quad, 60));
+}
+
+TEST(FrontendRender, AQuadsMarkIsTheOneItsSpriteNamesAndTheOptionHidesIt) {
+    // Two quads of one colour, near the orange quad's: only the one whose sprite names a mark shows
+    // one on its forehead, and with the option off neither does.
+    const SceneFolder folder("marks", R"({"objects": [
+        {"name": "Cam", "camera": {"orthoSize": 3, "useVirtualCameras": false, "background": [0.5, 0.7, 0.9, 1]}},
+        {"name": "Plain", "position": [-2, 0], "sprite": {"shape": "quad", "color": "#f39c34", "size": [2, 2]}},
+        {"name": "Marked", "position": [2, 0], "sprite": {"shape": "quad", "color": "#f39c34", "size": [2, 2], "mark": "triangle"}}
+    ]})");
+    rt::Engine engine(folder.options());
+    ASSERT_TRUE(engine.loadFile("scene.json"));
+    engine.frame(1.0 / 60);
+    const int w = 640, h = 360;
+    // The mark is lighter than the quad: look for the lightest pixel on each forehead.
+    auto forehead = [&](const Frame& f, rt::Vec2 centre) {
+        const rt::Vec2 at = onScreen(engine, centre + rt::Vec2{0, 0.64f}, w, h);
+        int lightest = 0;
+        for (int y = static_cast<int>(at.y) - 6; y <= static_cast<int>(at.y) + 6; ++y)
+            for (int x = static_cast<int>(at.x) - 6; x <= static_cast<int>(at.x) + 6; ++x) lightest = std::max(lightest, static_cast<int>(f.at(x, y).b));
+        return lightest;
+    };
+    Frame on{rt::sdl::renderOffscreen(engine, w, h)};
+    ASSERT_NE(on.s, nullptr);
+    const int plain = forehead(on, {-2, 0}), marked = forehead(on, {2, 0});
+    EXPECT_GT(marked, plain + 60) << "no mark on the quad that names one";
+    EXPECT_LT(plain, 80) << "a mark guessed from the colour";
+    engine.prefs().setInt(rt::options::kColourMarks, 0);
+    Frame off{rt::sdl::renderOffscreen(engine, w, h)};
+    ASSERT_NE(off.s, nullptr);
+    EXPECT_LT(forehead(off, {2, 0}), 80) << "the mark shows with the option off";
 }
 
 TEST(FrontendRender, LooksLettersAndTheBlur) {

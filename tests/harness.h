@@ -16,23 +16,40 @@
 
 namespace test {
 
+// The one stage every engine test stands on: the flow runs, the level fixture and the
+// controllers' stage are made of it.
 struct Game {
     rt::Engine engine;
+    bool loaded = false;
 
-    explicit Game(const std::string& file, rt::EngineOptions options = {}) : engine(std::move(options)) {
-        loaded = engine.loadFile(file);
+    Game() = default;
+    explicit Game(const std::string& file, rt::EngineOptions options = {}) : engine(std::move(options)) { load(file); }
+
+    // Loads a scene, at the build index it has in the game when one is given; its problems fail the test.
+    bool load(const std::string& file, int buildIndex = -1) {
+        loaded = engine.loadFile(file, buildIndex);
         if (!loaded)
             for (auto& l : engine.log().all()) ADD_FAILURE() << l;
+        return loaded;
     }
-    bool loaded = false;
 
     void frames(int n) {
         for (int i = 0; i < n; ++i) engine.frame(1.0 / 60);
     }
     void seconds(double s) { frames(static_cast<int>(s * 60 + 0.5)); }
 
+    // The object at a path or, failing that, the first live one of that name (a quad that rides
+    // on another hangs under it); null when there is none.
+    rt::Object* find(const std::string& path) {
+        rt::Scene* scene = engine.scene();
+        if (!scene) return nullptr;
+        if (rt::Object* o = scene->findByPath(path)) return o;
+        for (rt::Object* c : scene->objects())
+            if (c->name == path && !c->destroyed()) return c;
+        return nullptr;
+    }
     rt::Object* obj(const std::string& path) {
-        rt::Object* o = engine.scene() ? engine.scene()->findByPath(path) : nullptr;
+        rt::Object* o = find(path);
         EXPECT_NE(o, nullptr) << "no object " << path;
         return o;
     }
@@ -42,6 +59,11 @@ struct Game {
         T* t = o ? o->get<T>() : nullptr;
         EXPECT_NE(t, nullptr) << "no " << T::kTypeName << " on " << path;
         return t;
+    }
+    bool logged(const std::string& line) {
+        for (auto& l : engine.log().all())
+            if (l.find(line) != std::string::npos) return true;
+        return false;
     }
 };
 

@@ -1,12 +1,13 @@
 #pragma once
-// A scene loaded into an engine of its own, played frame by frame, with the few looks a test
-// needs: objects by path, the lives counter, shown flags, and setting a quad down on something.
+// A level on the test harness, played frame by frame, with the few looks a test needs: objects by
+// path, the lives counter, its own shown flags, and setting a quad down on something.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
 #include <string>
 
+#include "harness.h"
 #include "runtime/engine.h"
 #include "runtime/graphics.h"
 #include "runtime/physics.h"
@@ -16,18 +17,13 @@ namespace fixture {
 
 constexpr double kFrame = 1.0 / 60;
 
-class Level {
+// Look-ups here throw, so a test can chain them: level.obj("Red").position().
+class Level : public test::Game {
 public:
-    explicit Level(const std::string& file) { loaded = engine.loadFile(file); }
-
-    rt::Engine engine;
-    bool loaded = false;
+    explicit Level(const std::string& file) : Game(file) {}
 
     rt::Object& obj(const std::string& path) {
-        rt::Object* o = engine.scene()->findByPath(path);
-        // A quad that rides on another is found by its name, wherever it hangs.
-        for (rt::Object* c : engine.scene()->objects())
-            if (!o && c->name == path && !c->destroyed()) o = c;
+        rt::Object* o = find(path);
         if (!o) throw std::runtime_error("no object " + path);
         return *o;
     }

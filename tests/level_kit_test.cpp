@@ -20,7 +20,7 @@ json field(test::Game& g, const std::string& path, const std::string& type, cons
 
 // The kit's test templates beside the test's own scene files, where a scene finds its own.
 void kitTemplates() {
-    for (const char* f : {"kit-ground.json", "kit-wall.json"})
+    for (const char* f : {"sized_ground_template.json", "tinted_wall_template.json"})
         std::filesystem::copy_file(std::string(QUADS_SOURCE_DIR) + "/tests/scenes/" + f, test::tempDir() + f,
                                    std::filesystem::copy_options::overwrite_existing);
 }
@@ -111,9 +111,9 @@ TEST(LevelKit, TheStrictCheckGivesOneClearLineForEachKindOfWiringMistake) {
         {"an unwired spike", R"({"objects": [{"name": "Pit", "components": [{"type": "Spikes", "rp": null}]}]})",
          "object 'Pit': Spikes.effect, redplayer, violetplayer, vp, checkpoint1, a, anim, anim1, t, panel, pausebuton, "
          "collectible1, collectible2, collectible3, right, left, j, swap, swapstate: neither given, defaulted nor null"},
-        {"a template parameter left out", R"({"objects": [{"name": "Floor", "template": "kit-ground.json"}]})",
-         "object 'Floor': template 'kit-ground.json': parameter 'size' is missing"},
-        {"an unknown template parameter", R"({"objects": [{"name": "Floor", "template": "kit-ground.json", "size": [2, 1], "sise": [2, 1]}]})",
+        {"a template parameter left out", R"({"objects": [{"name": "Floor", "template": "sized_ground_template.json"}]})",
+         "object 'Floor': template 'sized_ground_template.json': parameter 'size' is missing"},
+        {"an unknown template parameter", R"({"objects": [{"name": "Floor", "template": "sized_ground_template.json", "size": [2, 1], "sise": [2, 1]}]})",
          "object 'Floor': unknown key \"sise\""},
     };
     for (const auto& c : cases) {
@@ -128,18 +128,18 @@ TEST(LevelKit, TheStrictCheckGivesOneClearLineForEachKindOfWiringMistake) {
 
 TEST(LevelKit, ATemplateParameterFansOneValueOut) {
     kitTemplates();
-    test::Game g(test::writeFile("kit.json", R"({"objects": [{"name": "Floor", "template": "kit-ground.json", "position": [1, -2], "size": [6, 4]}]})"));
+    test::Game g(test::writeFile("kit.json", R"({"objects": [{"name": "Floor", "template": "sized_ground_template.json", "position": [1, -2], "size": [6, 4]}]})"));
     ASSERT_TRUE(g.loaded);
     EXPECT_EQ(field(g, "Floor", "BoxCollider", "size"), json::array({6, 4}));
     EXPECT_EQ(field(g, "Floor", "Sprite", "size"), json::array({6, 4}));
     EXPECT_EQ(field(g, "Floor", "Sprite", "color"), json::array({0.3569, 0.549, 0.2275, 1})) << "the template's own";
 
     // A template built on it passes the size on and adds a parameter of its own.
-    test::Game w(test::writeFile("kit2.json", R"({"objects": [{"name": "W", "template": "kit-wall.json", "size": [1, 14], "tint": "#ff0000"}]})"));
+    test::Game w(test::writeFile("kit2.json", R"({"objects": [{"name": "W", "template": "tinted_wall_template.json", "size": [1, 14], "tint": "#ff0000"}]})"));
     ASSERT_TRUE(w.loaded);
     EXPECT_EQ(field(w, "W", "BoxCollider", "size"), json::array({1, 14}));
     EXPECT_EQ(field(w, "W", "Sprite", "color"), json::array({1, 0, 0, 1}));
-    EXPECT_FALSE(check(R"({"objects": [{"name": "W", "template": "kit-wall.json"}]})").empty()) << "its users must still give the size";
+    EXPECT_FALSE(check(R"({"objects": [{"name": "W", "template": "tinted_wall_template.json"}]})").empty()) << "its users must still give the size";
 }
 
 TEST(LevelKit, TheFormatterIsStableAndKeepsWhatFitsOnOneLine) {
@@ -170,7 +170,7 @@ TEST(LevelKit, EveryShippedSceneFileIsInTheFormattersStyle) {
 TEST(LevelKit, TheFirstLevelOfTheDocsPlaysToItsDoorWithACleanLog) {
     // docs/scene-format.md walks through this level and its solution.
     rt::RunOptions o;
-    o.scene = std::string(QUADS_SOURCE_DIR) + "/tests/scenes/first-level.json";
+    o.scene = std::string(QUADS_SOURCE_DIR) + "/tests/scenes/spike_pit_level.json";
     o.script = std::string(QUADS_SOURCE_DIR) + "/tests/scripts/first_level.json";
     o.seconds = 6;
     std::ostringstream out, err;

@@ -11,7 +11,7 @@ namespace {
 using fixture::kFrame;
 using fixture::Level;
 
-constexpr const char* kScene = "tests/scenes/dev_b_platforms.json";
+constexpr const char* kScene = "tests/scenes/platforms.json";
 
 TEST(CircularMotion, RunsClockwiseFromAboveTheCentre) {
     Level level(kScene);

@@ -24,6 +24,7 @@ TEST(SceneFiles, EachKindOfBadSceneGetsItsClearError) {
         {"unknown field", R"({"objects": [{"name": "A", "body": {"mass": 3}}]})", "object 'A': Body.mass: unknown field"},
         {"wrong kind", R"({"objects": [{"name": "A", "sprite": {"size": "big"}}]})", "object 'A': Sprite.size: expected [x, y]"},
         {"wrong kind of colour", R"({"objects": [{"name": "A", "sprite": {"color": "#12"}}]})", "Sprite.color: expected a colour"},
+        {"a mark of no quad", R"({"objects": [{"name": "A", "sprite": {"mark": "star"}}]})", "Sprite.mark: expected \"none\", \"dot\""},
         {"missing reference",
          R"({"objects": [{"name": "Cam", "children": [{"name": "V", "vcam": {"follow": "Nobody/Here"}}]}]})",
          "object 'Cam/V': VirtualCamera.follow: no object 'Nobody/Here'"},

@@ -11,7 +11,7 @@ namespace {
 using fixture::kFrame;
 using fixture::Level;
 
-constexpr const char* kScene = "tests/scenes/dev_a_spike_platforms.json";
+constexpr const char* kScene = "tests/scenes/spike_platforms.json";
 
 enum Motion { Still, Down, Up };
 

@@ -158,6 +158,25 @@ TEST(Spikes, Level11TeamLoss) {
     }
 }
 
+// A quad of several colliders (blue has a box and a second, lower box for floating) that lands on
+// a spike meets it with two of them at once: it is still one quad lost and one life.
+TEST(Spikes, AQuadOfSeveralCollidersIsTakenOnce) {
+    for (const char* member : {"spikeslv9", "SpikesLV10", "SpikesLv11"}) {
+        SCOPED_TRACE(member);
+        Level level(kScene);
+        for (auto& c : level.obj("Blue").components())
+            if (auto* box = dynamic_cast<rt::BoxCollider*>(c.get())) box->setEnabled(true);
+        level.setOnto("Blue", member);
+        level.run(0.1);
+        EXPECT_FALSE(level.shown("Blue"));
+        EXPECT_EQ(effectsIn(level), 1);
+        level.until([&] { return level.shown("Blue"); });
+        level.run(0.5);
+        EXPECT_EQ(level.lives(), "2");
+        EXPECT_TRUE(level.shown("Blue"));
+    }
+}
+
 // 0.1 s after the ground, nine releases 0.2, 0.2, 0.3, 0.3, 0.4, 0.4, 0.4, 0.4 s apart; each spike
 // is removed a second after its release.
 TEST(SpikesDown, CascadeTiming) {

@@ -10,7 +10,7 @@ namespace {
 using fixture::kFrame;
 using fixture::Level;
 
-constexpr const char* kScene = "tests/scenes/dev_b_tris.json";
+constexpr const char* kScene = "tests/scenes/tris.json";
 
 int effects(Level& level) {
     int n = 0;

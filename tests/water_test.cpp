@@ -12,7 +12,7 @@ namespace {
 using fixture::kFrame;
 using fixture::Level;
 
-constexpr const char* kScene = "tests/scenes/dev_a_water.json";
+constexpr const char* kScene = "tests/scenes/water.json";
 
 int effectsIn(Level& level) {
     int n = 0;

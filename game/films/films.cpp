@@ -86,8 +86,14 @@ FilmColor FilmFamily::color() const {
     return FilmColor::None;
 }
 
+// A cycling film takes its reference's colour and mark together, so it shows whose it is now.
+void FilmFamily::paintAs(const rt::Sprite& reference) {
+    film->color = reference.color;
+    film->mark = reference.mark;
+}
+
 void FilmFamily::onStart() {
-    if (row_.cycles) film->color = colorred->color;
+    if (row_.cycles) paintAs(*colorred);
 }
 
 // One step a tick once its time has come; a colour it does not know stays for good.
@@ -95,9 +101,9 @@ void FilmFamily::onStep() {
     if (!row_.cycles || time() < timebtwncolor) return;
     timebtwncolor = static_cast<float>(time() + kColorHold);
     switch (color()) {
-        case FilmColor::Red: film->color = colororange->color; break;
-        case FilmColor::Orange: film->color = colorblue->color; break;
-        case FilmColor::Blue: film->color = colorred->color; break;
+        case FilmColor::Red: paintAs(*colororange); break;
+        case FilmColor::Orange: paintAs(*colorblue); break;
+        case FilmColor::Blue: paintAs(*colorred); break;
         case FilmColor::None: break;
     }
 }

@@ -57,6 +57,7 @@ public:
 
 protected:
     explicit FilmFamily(const FilmRow& row) : row_(row) {}
+    void paintAs(const rt::Sprite& reference);
     template <class C>
     static void declareFields(rt::Declare<C>& d, const FilmRow& row);
 

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "game/flow/bests.h"
+#include "game/flow/replays.h"
 #include "runtime/engine.h"
 #include "runtime/object.h"
 #include "runtime/ui.h"
@@ -25,27 +27,62 @@ std::string tallyText(int taken, int total, double seconds) {
     return t;
 }
 
-void celebrate(rt::Object& panel) {
+Tally tallyOf(const rt::Object& panel) {
+    Tally t;
     rt::Scene& scene = *panel.scene();
-    if (panel.child("Tally")) return;
-    int total = 0, taken = 0;
     for (rt::Object* o : scene.objects())
         if (!o->destroyed() && o->tag == "Colectibles") {
-            ++total;
-            if (!o->shownSelf()) ++taken;  // a fragment hides itself when it is taken
+            ++t.total;
+            if (!o->shownSelf()) ++t.taken;  // a fragment hides itself when it is taken
         }
+    t.seconds = rt::engine().time() - scene.startTime;
+    return t;
+}
+
+bool celebrated(const rt::Object& panel) { return panel.child("Tally") != nullptr; }
+
+namespace {
+rt::Text* label(rt::Scene& scene, rt::Object& parent, const char* name, rt::Vec2 at, rt::Vec2 size, float fontSize,
+                rt::Color color, const std::string& text) {
+    rt::Object* o = scene.create(name, &parent);
+    o->setLocalPosition(at);
+    auto* t = o->add<rt::Text>();
+    t->size = size;
+    t->fontSize = fontSize;
+    t->color = color;
+    t->text = text;
+    return t;
+}
+}  // namespace
+
+void celebrate(rt::Object& panel, const Tally& tally, const Best& best, const NewBest& news) {
+    rt::Scene& scene = *panel.scene();
+    if (celebrated(panel)) return;
     auto& engine = rt::engine();
-    rt::Object* tally = scene.create("Tally", &panel);
-    tally->setLocalPosition({0, 138});
-    auto* text = tally->add<rt::Text>();
-    text->size = {940, 50};
-    text->fontSize = 38;
-    text->color = {0.99f, 0.96f, 0.89f, 1};
-    text->text = tallyText(taken, total, engine.time() - scene.startTime);
+    label(scene, panel, "Tally", {0, 138}, {940, 50}, 38, {0.99f, 0.96f, 0.89f, 1}, tallyText(tally.taken, tally.total, tally.seconds));
+    rt::Object* pulse = nullptr;
+    // Under the buttons, where nothing else is.
+    if (best.any()) label(scene, panel, "Best", {0, -305}, {960, 44}, 32, {0.8f, 0.92f, 0.8f, 1}, bestLine(best, tally.total));
+    if (news.time || news.fragments) {
+        const char* what = news.time && news.fragments ? "New best! Time and fragments" : news.time ? "New best time!" : "New best: most fragments!";
+        pulse = &label(scene, panel, "NewBest", {0, 296}, {980, 56}, 44, {1, 0.82f, 0.25f, 1}, what)->object();
+    }
+    // Beside Play again: the run just finished, from its start.
+    if (hasReplay(engine, engine.buildIndex(), ReplaySlot::Last)) {
+        rt::Object* watch = scene.create("watch", &panel);
+        watch->setLocalPosition({395, -80});
+        auto* button = watch->add<rt::Button>();
+        button->size = {190, 120};
+        button->color = {0.42f, 0.3f, 0.55f, 1};
+        auto* replay = watch->add<ReplayButton>();
+        button->onClick.push_back({rt::Ref<rt::Component>(replay), "ReplayButton", "Watch", nullptr});
+        label(scene, *watch, "Label", {0, 0}, {180, 100}, 44, {1, 1, 1, 1}, "Watch");
+    }
 
     rt::Object* holder = scene.create("Confetti", &panel);
     auto* confetti = holder->add<PanelConfetti>();
     confetti->started_ = engine.time();
+    confetti->pulse_ = pulse;
     // Its own little generator: the game's random numbers (the loading tips) are not drawn from.
     uint32_t seed = 2463534242u;
     auto range = [&seed](int lo, int hi) {
@@ -75,6 +112,11 @@ void PanelConfetti::onFrame() {
         p.object->setLocalPosition(p.object->localPosition() + rt::Vec2{p.vx, p.vy} * dt);
         p.object->alpha = static_cast<float>(std::clamp(1.5 * (1 - age / kSeconds), 0.0, 1.0));
     }
+    // A new best beats with the confetti, twice a second, and is still when they are gone.
+    if (pulse_) {
+        const float grow = age < kSeconds ? static_cast<float>(0.14 * std::abs(std::sin(age * 2 * 3.14159265))) : 0.0f;
+        pulse_->setLocalScale({1 + grow, 1 + grow});
+    }
     if (age > kSeconds) {
         scene().destroy(&object());
         pieces_.clear();
@@ -82,5 +124,6 @@ void PanelConfetti::onFrame() {
 }
 
 RT_REGISTER(PanelConfetti);
+
 
 }  // namespace quads

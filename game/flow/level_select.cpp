@@ -2,8 +2,10 @@
 
 #include <utility>
 
+#include "game/flow/bests.h"
 #include "game/flow/loading.h"
 #include "game/flow/progress.h"
+#include "game/flow/replays.h"
 #include "runtime/engine.h"
 
 namespace quads {
@@ -74,13 +76,79 @@ void Level::dress(int n) {
         label->text = tile.text;
         label->fontSize = tile.fontSize;
         label->object().setLocalPosition(tile.at);
+        dressBest(n, b, tile);
+        if (tile.best && !tile.best->text.empty()) {
+            label->fontSize = tile.fontSize * 0.7f;
+            label->object().setLocalPosition(tile.at + rt::Vec2{-24, 36});
+        }
         return;
     }
+    if (tile.best) tile.best->object().hide();
+    if (tile.watch) tile.watch->hide();
     label->fontSize = 30;
     label->object().setLocalPosition(tile.at + rt::Vec2{0, -28});
     if (!built) label->text = "Level " + std::to_string(n) + "\ncoming soon";
     else if (n == 1) label->text = "New game\nopens it";
     else label->text = "Finish\nlevel " + std::to_string(n - 1);
+}
+
+// An open tile shows the level's best time and most fragments ("A" marks an assisted record), and
+// a button that plays the run of the best time when one is kept.
+void Level::dressBest(int n, rt::Button& b, Tile& tile) {
+    rt::Engine& e = engine();
+    const Best best = readBest(e.prefs(), n + 3);
+    std::string text;
+    if (best.timeMs >= 0) {
+        text += bestTimeText(best.timeMs);
+        if (best.timeAssisted) text += " A";
+    }
+    if (best.fragments >= 0) {
+        if (!text.empty()) text += '\n';
+        text += std::to_string(best.fragments);
+        text += best.fragments == 1 ? " fragment" : " fragments";
+        if (best.fragmentsAssisted) text += " A";
+    }
+    if (!tile.best && text.empty()) return;
+    rt::Scene& s = scene();
+    if (!tile.best) {
+        rt::Object* o = s.create("Best", &b.object());
+        o->setLocalPosition({0, -46});
+        tile.best = o->add<rt::Text>();
+        tile.best->size = {196, 70};
+        tile.best->fontSize = 23;
+        tile.best->color = {1, 0.9f, 0.55f, 1};
+    }
+    if (tile.best->text != text) tile.best->setText(text);
+    tile.best->object().show();
+    // Kept runs change only at a finish, in another scene: looked for once.
+    if (tile.replay < 0) tile.replay = hasReplay(e, n + 3, ReplaySlot::Best) ? 1 : 0;
+    const bool replay = best.timeMs >= 0 && tile.replay == 1;
+    if (replay && !tile.watch) {
+        tile.watch = s.create("watch", &b.object());
+        tile.watch->setLocalPosition({62, 44});
+        auto* button = tile.watch->add<rt::Button>();
+        button->size = {64, 64};
+        button->shape = "circle";
+        button->icon = "right";
+        button->color = {0.42f, 0.3f, 0.55f, 1};
+        auto* r = tile.watch->add<ReplayButton>();
+        r->level = n + 3;
+        r->best = true;
+        button->onClick.push_back({rt::Ref<rt::Component>(r), "ReplayButton", "Watch", nullptr});
+    }
+    if (tile.watch) {
+        if (replay) tile.watch->show();
+        else tile.watch->hide();
+    }
+    if (!legend_ && (best.timeAssisted || best.fragmentsAssisted)) {
+        rt::Object* o = s.create("AssistLegend", b.object().parent() ? static_cast<rt::Object*>(b.object().parent()) : nullptr);
+        o->setLocalPosition({0, -358});  // between the tiles and the buttons below them
+        legend_ = o->add<rt::Text>();
+        legend_->size = {1400, 44};
+        legend_->fontSize = 28;
+        legend_->color = {1, 0.9f, 0.55f, 1};
+        legend_->text = "A: a record set with an assist on";
+    }
 }
 
 void Level::Levels() { engine().loadScene(engine().buildIndex() + 1); }

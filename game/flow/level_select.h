@@ -38,7 +38,12 @@ private:
         std::string text;
         float fontSize = 0;
         rt::Vec2 at;
+        rt::Text* best = nullptr;      // the level's bests, under its number
+        rt::Object* watch = nullptr;   // plays the run of its best time
+        int replay = -1;               // whether that run is kept: -1 not looked yet (a file read)
     };
+    void dressBest(int n, rt::Button& b, Tile& tile);
+    rt::Text* legend_ = nullptr;
     std::array<Tile, kLevels> tiles_;
 };
 

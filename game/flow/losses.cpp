@@ -135,6 +135,16 @@ void startLoss(rt::Component& fallback, LossPlan plan) {
 
 LossKit LethalDevice::kit() const { return {effect, a, anim, t, screen()}; }
 
+bool LethalDevice::firstTouch(const rt::Contact& other, double seconds) {
+    const double now = engine().time();
+    std::erase_if(touched_, [&](const auto& t) { return now - t.second >= seconds; });
+    const rt::Body* quad = other.otherBody();
+    for (const auto& t : touched_)
+        if (t.first == quad) return false;
+    touched_.emplace_back(quad, now);
+    return true;
+}
+
 void LethalDevice::lose(LossPlan plan) {
     plan.kit = kit();
     plan.devicePosition = object().position();

@@ -19,6 +19,7 @@
 // removed a second after it struck) still gets its quad back. Each numbered step is a step of its
 // own: a reference the level data left out stops that step only, so a quad is never left hidden.
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "game/flow/lives.h"
@@ -111,6 +112,9 @@ public:
     void lose(LossPlan plan);
 
 protected:
+    // A quad meets a device with every collider of its that touches: false for all but the first
+    // of them while the quad is being lost (`seconds` from that first touch), which is one touch.
+    bool firstTouch(const rt::Contact& other, double seconds);
     // `effect`, which comes first in every device.
     template <class C>
     static void declareEffect(rt::Declare<C>& d);
@@ -119,6 +123,9 @@ protected:
     static void declareShared(rt::Declare<C>& d, bool withSwapState = true);
     template <class C>
     static void declareSwapState(rt::Declare<C>& d);
+
+private:
+    std::vector<std::pair<const rt::Body*, double>> touched_;  // quads being lost here, and since when
 };
 
 template <class C>

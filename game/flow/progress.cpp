@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "game/flow/assists.h"
+#include "game/flow/bests.h"
+#include "game/flow/replays.h"
 #include "game/flow/celebration.h"
 #include "game/flow/hud.h"
 #include "runtime/engine.h"
@@ -21,11 +23,24 @@ void completeLevel(int& currentscene, int& prevscene, rt::Ref<rt::Object>* redpl
     const int keep = std::max(prevscene, currentscene);
     // The counting exits repeat this every frame; the file is only written when it changes.
     if (!prefs.hasKey(kSavedScene) || prevscene != keep) prefs.setInt(kSavedScene, keep);
-    markFinish(prefs, currentscene);
+    // A replay being watched keeps nothing: it is the player's run, not a new one.
+    const bool watched = watching(rt::engine());
+    if (!watched) markFinish(prefs, currentscene);
     if (redplayer) (*redplayer)->hide();
     Currentlv->hide();
     LvCompleted->show();
-    celebrate(*LvCompleted);
+    if (celebrated(*LvCompleted)) {
+        setBlur(true);
+        return;
+    }
+    const Tally tally = tallyOf(*LvCompleted);
+    NewBest news;
+    // A scene outside the plan (a designer's file) has no level to keep records for.
+    if (!watched && currentscene >= 0) {
+        news = recordFinish(prefs, currentscene, tally.seconds, tally.taken, assisted(prefs));
+        keepFinishedRun(rt::engine(), tally.seconds, news.time);
+    }
+    celebrate(*LvCompleted, tally, readBest(prefs, currentscene), news);
     setBlur(true);
 }
 

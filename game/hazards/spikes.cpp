@@ -61,6 +61,7 @@ void SpikeFamily::onContactBegin(const rt::Contact& other) {
     const std::string& tag = other.tag();
     for (size_t i = 0; i < row_.slots.size(); ++i) {
         if (tag != row_.slots[i].tag) continue;
+        if (!firstTouch(other, row_.delay)) return;
         if (row_.blue == BlueDeparture::TeamLoss && isBlue(row_.slots[i]) && body0->isKinematic() &&
             body1->isKinematic())
             takeTeam();

@@ -1,6 +1,7 @@
 #include "runtime/sdl/gamepad.h"
 
 #include "runtime/engine.h"
+#include "runtime/sdl/input_router.h"
 #include "runtime/ui.h"
 
 namespace rt::sdl {
@@ -36,8 +37,13 @@ Button* Gamepad::findButton(Engine& engine, const std::string& icon, int nth, in
 void Gamepad::hold(Hold h, bool down) {
     if (held_[h] == down) return;
     held_[h] = down;
-    if (down) engine_.keyDown(kKeys[h]);
-    else engine_.keyUp(kKeys[h]);
+    send(kKeys[h], down);
+}
+
+void Gamepad::send(Key k, bool down) {
+    if (keys_) keys_(k, down);
+    else if (down) engine_.keyDown(k);
+    else engine_.keyUp(k);
 }
 
 void Gamepad::cycleSwap(int step) {
@@ -46,25 +52,23 @@ void Gamepad::cycleSwap(int step) {
     if (count == 0) return;
     if (swapIndex_ < 0 || swapIndex_ >= count) swapIndex_ = step > 0 ? 0 : count - 1;
     else swapIndex_ = ((swapIndex_ + step) % count + count) % count;
-    if (Button* b = findButton(engine_, "swap", swapIndex_)) {
-        const int pointer = kPointerBase;
-        engine_.pointerDownOn(pointer, *b);
-        engine_.pointerUpOn(pointer);
-        engine_.clickOn(*b);
-    }
+    if (Button* b = findButton(engine_, "swap", swapIndex_)) tap(engine_, *b, kPointerBase);
 }
 
-void Gamepad::back(bool down) {
-    if (down) engine_.keyDown(Key::Escape);
-    else engine_.keyUp(Key::Escape);
+void Gamepad::tap(Engine& engine, Button& b, int pointer) {
+    engine.pointerDownOn(pointer, b);
+    engine.pointerUpOn(pointer);
+    engine.clickOn(b);
 }
+
+void Gamepad::back(bool down) { send(Key::Escape, down); }
 
 void Gamepad::stick(float x) {
     // Hysteresis: a stick resting near the press point does not chatter.
     stick_[0] = x > (stick_[0] ? kRelease : kPress);
     stick_[1] = x < -(stick_[1] ? kRelease : kPress);
-    hold(Right, stick_[0] || dpad_[0]);
-    hold(Left, stick_[1] || dpad_[1]);
+    hold(Right, stick_[0]);
+    hold(Left, stick_[1]);
 }
 
 void Gamepad::handle(const SDL_Event& ev) {
@@ -77,41 +81,22 @@ void Gamepad::handle(const SDL_Event& ev) {
                 SDL_GameControllerClose(pad_);
                 pad_ = nullptr;
                 for (int h = 0; h < HoldCount; ++h) hold(static_cast<Hold>(h), false);
+                if (buttons_)
+                    for (int b = 1; b < static_cast<int>(controls::Pad::Count); ++b)
+                        buttons_(static_cast<controls::Pad>(b), false);
             }
             break;
         case SDL_CONTROLLERAXISMOTION:
             if (ev.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) stick(static_cast<float>(ev.caxis.value) / 32767.0f);
             break;
         case SDL_CONTROLLERBUTTONDOWN:
-        case SDL_CONTROLLERBUTTONUP: {
-            const bool down = ev.type == SDL_CONTROLLERBUTTONDOWN;
-            switch (ev.cbutton.button) {
-                case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-                    dpad_[0] = down;
-                    hold(Right, stick_[0] || dpad_[0]);
-                    break;
-                case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-                    dpad_[1] = down;
-                    hold(Left, stick_[1] || dpad_[1]);
-                    break;
-                case SDL_CONTROLLER_BUTTON_DPAD_UP: hold(Up, down); break;
-                case SDL_CONTROLLER_BUTTON_DPAD_DOWN: hold(Down, down); break;
-                case SDL_CONTROLLER_BUTTON_A: hold(Jump, down); break;
-                case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
-                    if (down) cycleSwap(1);
-                    break;
-                case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
-                    if (down) cycleSwap(-1);
-                    break;
-                case SDL_CONTROLLER_BUTTON_B:
-                case SDL_CONTROLLER_BUTTON_START:
-                case SDL_CONTROLLER_BUTTON_BACK: back(down); break;
-                default: break;
-            }
-            break;
-        }
+        case SDL_CONTROLLERBUTTONUP: button(ev.cbutton.button, ev.type == SDL_CONTROLLERBUTTONDOWN); break;
         default: break;
     }
+}
+
+void Gamepad::button(Uint8 button, bool down) {
+    if (buttons_) buttons_(mapPadButton(button), down);
 }
 
 }  // namespace rt::sdl

@@ -1,16 +1,9 @@
 #pragma once
-// The window's rules that need no window: the letterboxed view, reference pixels from screen
-// pixels, and which quad a colour belongs to (its shape mark, for players who tell colours apart badly).
+// The window's rules that need no window: the letterboxed view and reference pixels from screen
+// pixels.
 #include "runtime/math.h"
 
 namespace rt::sdl {
-
-// The quad a colour stands for, by hue; None for colours far from all four.
-enum class Mark { None, Red, Orange, Blue, Violet };
-Mark markFor(Color c);
-
-// The quads' own colours: the marks are decided by the nearest of these.
-Color quadColor(Mark m);
 
 // The largest rectangle of the reference aspect that fits the output, centred (letterbox or pillarbox).
 struct Viewport {
@@ -45,6 +38,5 @@ struct Hsv {
     float h = 0, s = 0, v = 0;
 };
 Hsv toHsv(Color c);
-Color shade(Color c, float amount);  // amount < 0 darkens toward black, > 0 lightens toward white
 
 }  // namespace rt::sdl

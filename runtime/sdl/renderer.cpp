@@ -19,22 +19,7 @@ namespace rt::sdl {
 
 namespace {
 
-// A small stable hash: particles and pebbles scatter the same way every frame.
-float hash01(uint32_t a, uint32_t b = 0) {
-    uint32_t h = a * 0x9e3779b1u ^ (b + 0x7f4a7c15u) * 0x85ebca6bu;
-    h ^= h >> 15;
-    h *= 0x2c1b3c6du;
-    h ^= h >> 12;
-    h *= 0x297a2d39u;
-    h ^= h >> 15;
-    return static_cast<float>(h & 0xffffff) / static_cast<float>(0x1000000);
-}
-
-Color withAlpha(Color c, float a) { return {c.r, c.g, c.b, c.a * a}; }
 Color mix(Color a, Color b, float t) { return {lerpf(a.r, b.r, t), lerpf(a.g, b.g, t), lerpf(a.b, b.b, t), lerpf(a.a, b.a, t)}; }
-
-const Color kInk{0.12f, 0.1f, 0.16f, 1};
-const Color kWhite{1, 1, 1, 1};
 
 std::string fontPath() {
     // Our own assets first, then the system's font package.
@@ -163,7 +148,7 @@ void SceneRenderer::draw(Engine& e, const Interpolator* motion) {
         SDL_DestroyTexture(kv.second.texture);
         return true;
     });
-    std::erase_if(quads_, [&](auto& kv) { return kv.second.lastTime > time || kv.second.lastTime < time - 5; });
+    std::erase_if(memory_, [&](auto& kv) { return kv.second.lastTime > time || kv.second.lastTime < time - 5; });
 }
 
 // ---- The world ----------------------------------------------------------------------------------
@@ -325,10 +310,10 @@ void SceneRenderer::sprite(Engine& e, const Object& o, const Sprite& s, const Wo
             p_.texture(t, f, c);
             return;
         }
-        look(s.texture, f, c, {std::fabs(size.x), std::fabs(size.y)}, time, &o, pos);
+        look(s.texture, f, c, {std::fabs(size.x), std::fabs(size.y)}, time, &o, pos, s.mark);
         return;
     }
-    if (s.shape != "none") look(s.shape, f, c, {std::fabs(size.x), std::fabs(size.y)}, time, &o, pos);
+    if (s.shape != "none") look(s.shape, f, c, {std::fabs(size.x), std::fabs(size.y)}, time, &o, pos, s.mark);
     if (!s.text.empty()) {
         p_.flush();
         const float w = std::fabs(size.x) * k * 0.9f;
@@ -336,263 +321,15 @@ void SceneRenderer::sprite(Engine& e, const Object& o, const Sprite& s, const Wo
     }
 }
 
-void SceneRenderer::mark(Mark m, const Frame& f, Color on) {
-    if (!showMarks_) return;  // the player switched the shape marks off
-    switch (m) {
-        case Mark::None: return;
-        case Mark::Red: p_.ellipse(f, on, 20); return;  // a dot
-        case Mark::Orange: p_.triangle(f, on); return;  // a triangle
-        case Mark::Blue:                                 // a diamond
-            p_.quad(f.at(0, -0.55f), f.at(0.55f, 0), f.at(0, 0.55f), f.at(-0.55f, 0), on);
-            return;
-        case Mark::Violet:  // a cross
-            p_.box(f.sub({0, 0}, {1, 0.32f}), on);
-            p_.box(f.sub({0, 0}, {0.32f, 1}), on);
-            return;
-    }
-}
-
-void SceneRenderer::quadFace(const Frame& f0, Color c, double time, const Object* o) {
-    // Squash and stretch: stretched while flying fast, squashed for a moment on landing.
-    float stretch = 1;
-    float lookX = 0;
-    if (o) {
-        QuadState& st = quads_[o];
-        float vy = 0, vx = 0;
-        if (auto* b = o->body()) {
-            vy = b->velocity().y;
-            vx = b->velocity().x;
-        }
-        const double dt = st.lastTime < 0 ? 0 : time - st.lastTime;
-        if (dt > 0) {
-            if (st.lastVy < -2.0f && vy > st.lastVy + 2.0f) st.squash = std::min(0.3f, -st.lastVy * 0.035f);
-            st.squash = std::max(0.0f, st.squash - static_cast<float>(dt) * 1.6f);
-            st.lookX += (clampf(vx * 0.08f, -1, 1) - st.lookX) * std::min(1.0f, static_cast<float>(dt) * 10);
-            st.lastVy = vy;
-        }
-        st.lastTime = time;
-        stretch = (1 + std::min(std::fabs(vy) * 0.025f, 0.2f)) * (1 - st.squash);
-        lookX = st.lookX;
-    } else {
-        // A quad on a menu breathes and looks about, as one waiting in play would.
-        const float t = static_cast<float>(time);
-        stretch = 1 + 0.035f * std::sin(t * 2.4f);
-        lookX = 0.6f * std::sin(t * 0.55f) * std::sin(t * 0.23f + 1);
-    }
-    const float sy = stretch, sx = 1 / std::sqrt(stretch * stretch);
-    // Feet stay on the ground: the body shrinks toward its bottom edge.
-    const Frame f = f0.sub({0, (sy - 1) * 0.5f}, {sx, sy});
-    p_.roundBox(f, 0.18f, shade(c, -0.35f));
-    p_.roundBox(f.sub({0, 0}, {0.88f, 0.88f}), 0.16f, c);
-    // Eyes, blinking now and then.
-    const double phase = std::fmod(time + (o ? hash01(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(o) >> 4)) * 3 : 0), 3.7);
-    const bool blink = phase < 0.12;
-    for (float side : {-1.0f, 1.0f}) {
-        const Vec2 eye{side * 0.19f + lookX * 0.05f, 0.1f};
-        if (blink) {
-            p_.box(f.sub(eye, {0.18f, 0.04f}), kInk);
-        } else {
-            p_.ellipse(f.sub(eye, {0.2f, 0.24f}), kWhite, 16);
-            p_.ellipse(f.sub(eye + Vec2{lookX * 0.04f, -0.02f}, {0.1f, 0.13f}), kInk, 12);
-        }
-    }
-    // A small smile: the lower half of an ellipse.
-    std::vector<Vec2> smile;
-    for (int i = 0; i <= 8; ++i) {
-        const float a = kPi + kPi * static_cast<float>(i) / 8;
-        smile.push_back(f.at(lookX * 0.05f + 0.13f * std::cos(a), -0.12f + 0.09f * std::sin(a)));
-    }
-    p_.poly(smile, withAlpha(kInk, 0.85f));
-    // The quad's shape mark sits on its forehead.
-    mark(markFor(c), f.sub({0, 0.32f}, {0.18f, 0.18f}), withAlpha(shade(c, 0.7f), c.a));
-}
-
-void SceneRenderer::look(const std::string& name, const Frame& f, Color c, Vec2 ws, double time, const Object* o, Vec2 wpos) {
-    const float t = static_cast<float>(time);
-    const Color dark = shade(c, -0.35f), light = shade(c, 0.3f);
-    if (name == "quad") {
-        quadFace(f, c, time, o);
+void SceneRenderer::look(const std::string& name, const Frame& f, Color c, Vec2 ws, double time, const Object* o, Vec2 wpos, Mark m) {
+    // The game's looks by shape name; a circle, or a box for any look nobody registered.
+    const Look* drawn = Looks::get().find(name);
+    if (!drawn) {
+        if (name == "circle") p_.ellipse(f, c, 32);
+        else p_.box(f, c);
         return;
     }
-    if (name == "tri" || name == "triangle") {
-        p_.triangle(f, dark);
-        p_.triangle(f.sub({0, -0.03f}, {0.82f, 0.82f}), c);
-        if (name == "tri") {
-            // An angry little face.
-            for (float side : {-1.0f, 1.0f}) {
-                p_.ellipse(f.sub({side * 0.12f, -0.15f}, {0.15f, 0.15f}), kWhite, 12);
-                p_.ellipse(f.sub({side * 0.1f, -0.16f}, {0.07f, 0.08f}), kInk, 10);
-                p_.line(f.at(side * 0.04f, -0.03f), f.at(side * 0.22f, 0.02f), std::max(2.0f, f.ax.length() * 0.04f), kInk);
-            }
-        }
-        return;
-    }
-    if (name == "circle") {
-        p_.ellipse(f, c, 32);
-        return;
-    }
-    if (name == "spikes") {
-        const int n = std::max(1, static_cast<int>(std::lround(ws.x / std::max(ws.y, 0.05f) * 1.5f)));
-        p_.box(f.sub({0, -0.4f}, {1, 0.2f}), dark);
-        for (int i = 0; i < n; ++i) {
-            const float x0 = -0.5f + static_cast<float>(i) / n, x1 = -0.5f + static_cast<float>(i + 1) / n, xm = (x0 + x1) * 0.5f;
-            p_.tri(f.at(x0, -0.3f), f.at(xm, -0.3f), f.at(xm, 0.5f), light);
-            p_.tri(f.at(xm, -0.3f), f.at(x1, -0.3f), f.at(xm, 0.5f), c);
-        }
-        return;
-    }
-    if (name == "water") {
-        // Columns whose tops follow two travelling waves; the amplitude is in world units.
-        const int n = std::clamp(static_cast<int>(ws.x * 6), 8, 200);
-        const float amp = 0.06f / std::max(ws.y, 0.1f);
-        auto top = [&](float x) {
-            const float wx = wpos.x + x * ws.x;
-            return 0.5f - amp * (1.2f + std::sin(wx * 2.1f + t * 2.4f) + 0.5f * std::sin(wx * 4.7f - t * 3.1f));
-        };
-        const Color deep = withAlpha(shade(c, -0.25f), 1);
-        for (int i = 0; i < n; ++i) {
-            const float x0 = -0.5f + static_cast<float>(i) / n, x1 = -0.5f + static_cast<float>(i + 1) / n;
-            const float y0 = top(x0), y1 = top(x1);
-            p_.quad(f.at(x0, y0), f.at(x1, y1), f.at(x1, -0.5f), f.at(x0, -0.5f), c, c, withAlpha(deep, c.a), withAlpha(deep, c.a));
-            const float foam = 0.05f / std::max(ws.y, 0.1f);
-            p_.quad(f.at(x0, y0), f.at(x1, y1), f.at(x1, y1 - foam), f.at(x0, y0 - foam), withAlpha(kWhite, 0.6f * c.a));
-        }
-        return;
-    }
-    if (name == "film") {
-        p_.box(f, c);
-        const int stripes = std::max(2, static_cast<int>(ws.x * 4));
-        for (int i = 0; i < stripes; ++i) {
-            const float x = -0.5f + (static_cast<float>(i) + 0.5f) / stripes + 0.04f * std::sin(t * 2 + static_cast<float>(i));
-            p_.box(f.sub({x, 0}, {0.25f / stripes, 1}), withAlpha(light, 0.35f * c.a));
-        }
-        p_.box(f.sub({-0.5f, 0}, {0.06f, 1}), withAlpha(light, c.a));
-        p_.box(f.sub({0.5f, 0}, {0.06f, 1}), withAlpha(light, c.a));
-        const Mark m = markFor(c);
-        const int marks = std::max(1, static_cast<int>(ws.y));
-        const float ms = std::min(0.5f, 0.4f / std::max(ws.x, 0.1f)) * ws.x;
-        for (int i = 0; i < marks; ++i) {
-            const float y = -0.5f + (static_cast<float>(i) + 0.5f) / marks;
-            mark(m, f.sub({0, y}, {ms / ws.x, ms / ws.y}), withAlpha(shade(c, 0.7f), c.a));
-        }
-        return;
-    }
-    if (name == "mirror") {
-        p_.box(f, dark);
-        const Frame glass = f.sub({0, 0}, {0.86f, 1 - 0.14f * std::min(ws.x / std::max(ws.y, 0.01f), 1.0f)});
-        p_.box(glass, c);
-        for (int i = 0; i < 3; ++i) {
-            const float x = -0.3f + 0.25f * i;
-            p_.quad(glass.at(x, -0.5f), glass.at(x + 0.08f, -0.5f), glass.at(x + 0.3f, 0.5f), glass.at(x + 0.22f, 0.5f), withAlpha(kWhite, 0.35f * c.a));
-        }
-        const float ms = std::min(ws.x, ws.y) * 0.35f;
-        mark(markFor(c), glass.sub({0, 0}, {ms / ws.x, ms / ws.y}), withAlpha(shade(c, 0.8f), c.a));
-        return;
-    }
-    if (name == "door") {
-        p_.box(f, dark);
-        const Frame in = f.sub({0, 0}, {0.84f, 0.94f});
-        p_.box(in, c);
-        const int planks = std::max(2, static_cast<int>(ws.x * 3));
-        for (int i = 1; i < planks; ++i) {
-            const float x = -0.5f + static_cast<float>(i) / planks;
-            p_.box(in.sub({x, 0}, {0.03f, 1}), withAlpha(dark, c.a));
-        }
-        return;  // a door is no quad's: it carries no mark
-    }
-    if (name == "button") {
-        const Color metal{0.4f, 0.42f, 0.48f, c.a};
-        p_.roundBox(f.sub({0, 0.1f}, {0.8f, 0.8f}), 0.3f, dark);
-        p_.roundBox(f.sub({0, 0.15f}, {0.72f, 0.6f}), 0.3f, c);
-        p_.box(f.sub({0, -0.3f}, {1, 0.4f}), metal);
-        p_.box(f.sub({0, -0.14f}, {1, 0.08f}), shade(metal, 0.3f));
-        const float ms = std::min(ws.x, ws.y) * 0.35f;
-        mark(markFor(c), f.sub({0, 0.18f}, {ms / ws.x, ms / ws.y}), withAlpha(shade(c, 0.75f), c.a));
-        return;
-    }
-    if (name == "platform" || name == "elevator") {
-        const float strip = std::min(0.3f, 0.12f / std::max(ws.y, 0.05f));
-        p_.roundBox(f, 0.3f, dark);
-        p_.box(f.sub({0, 0}, {1 - 0.08f / std::max(ws.x, 0.1f), 1 - 2 * strip}), c);
-        p_.box(f.sub({0, 0.5f - strip}, {1 - 0.08f / std::max(ws.x, 0.1f), strip}), light);
-        const float bolt = std::min(0.4f, 0.14f / std::max(ws.y, 0.05f));
-        for (float side : {-1.0f, 1.0f})
-            p_.ellipse(f.sub({side * (0.5f - bolt * ws.y / std::max(ws.x, 0.01f)), 0}, {bolt * ws.y / std::max(ws.x, 0.01f), bolt}), light, 10);
-        if (name == "elevator") {
-            // Cables up to the machinery, and hazard stripes along the bottom.
-            const float w = std::max(2.0f, f.ax.length() * 0.02f);
-            for (float side : {-0.35f, 0.35f}) p_.line(f.at(side, 0.5f), f.at(side, 0.5f + 8 / std::max(ws.y, 0.05f)), w, {0.2f, 0.2f, 0.22f, c.a});
-            const int n = std::max(2, static_cast<int>(ws.x * 3));
-            for (int i = 0; i < n; i += 2) {
-                const float x0 = -0.5f + static_cast<float>(i) / n, x1 = x0 + 1.0f / n;
-                p_.quad(f.at(x0, -0.5f), f.at(x1, -0.5f), f.at(x1 + 0.5f / n, -0.5f + strip), f.at(x0 + 0.5f / n, -0.5f + strip), {0.98f, 0.8f, 0.1f, c.a});
-            }
-        }
-        return;
-    }
-    if (name == "ground") {
-        p_.box(f, c);
-        // Grass on top with little tufts, pebbles in the earth; sizes in world units.
-        const float grass = std::min(0.45f, 0.18f / std::max(ws.y, 0.05f));
-        const Color turf = shade(c, 0.22f);
-        p_.box(f.sub({0, 0.5f - grass * 0.5f}, {1, grass}), turf);
-        const int tufts = std::clamp(static_cast<int>(ws.x * 3), 1, 400);
-        for (int i = 0; i < tufts; ++i) {
-            const float x0 = -0.5f + static_cast<float>(i) / tufts, x1 = -0.5f + static_cast<float>(i + 1) / tufts;
-            p_.tri(f.at(x0, 0.5f), f.at(x1, 0.5f), f.at((x0 + x1) * 0.5f, 0.5f + grass * 0.5f), turf);
-        }
-        const int pebbles = std::clamp(static_cast<int>(ws.x * ws.y * 1.5f), 0, 600);
-        const uint32_t seed = static_cast<uint32_t>(std::lround(wpos.x * 7 + wpos.y * 13));
-        for (int i = 0; i < pebbles; ++i) {
-            const float px = hash01(seed, i * 3) - 0.5f, py = (hash01(seed, i * 3 + 1) - 0.5f) * (1 - grass * 2.2f) - grass * 0.6f;
-            const float r = 0.06f + 0.06f * hash01(seed, i * 3 + 2);
-            p_.ellipse(f.sub({px, py}, {r / ws.x * 1.4f, r / ws.y}), withAlpha(shade(c, -0.22f), c.a), 8);
-        }
-        return;
-    }
-    if (name == "gem") {
-        const float bob = 0.04f * std::sin(t * 3 + wpos.x);
-        const Frame g = f.sub({0, bob}, {1, 1});
-        p_.poly({g.at(-0.5f, 0.15f), g.at(-0.25f, 0.45f), g.at(0.25f, 0.45f), g.at(0.5f, 0.15f)}, light);
-        p_.tri(g.at(-0.5f, 0.15f), g.at(0.5f, 0.15f), g.at(0, -0.5f), c);
-        p_.tri(g.at(-0.15f, 0.15f), g.at(0.15f, 0.15f), g.at(0, -0.5f), withAlpha(shade(c, 0.15f), c.a));
-        p_.poly({g.at(-0.25f, 0.45f), g.at(0, 0.15f), g.at(0.25f, 0.45f)}, withAlpha(kWhite, 0.5f * c.a));
-        // A sparkle that comes and goes.
-        const float s = std::max(0.0f, std::sin(t * 2.2f + wpos.x * 1.3f)) * 0.35f;
-        if (s > 0.01f) {
-            const Frame sp = g.sub({0.3f, 0.35f}, {s, s});
-            p_.quad(sp.at(0, 0.5f), sp.at(0.1f, 0), sp.at(0, -0.5f), sp.at(-0.1f, 0), withAlpha(kWhite, c.a));
-            p_.quad(sp.at(0.5f, 0), sp.at(0, 0.1f), sp.at(-0.5f, 0), sp.at(0, -0.1f), withAlpha(kWhite, c.a));
-        }
-        return;
-    }
-    if (name == "hint-run" || name == "hint-jump") {
-        // Chevrons that point where to go, with a soft round backing.
-        p_.ellipse(f.sub({0, 0}, {1, 1}), withAlpha(kInk, 0.25f * c.a), 28);
-        const bool up = name == "hint-jump";
-        for (int i = 0; i < 2; ++i) {
-            const float o2 = -0.12f + 0.24f * i;
-            const Frame ch = up ? Frame{f.at(0, o2), f.ay, f.ax} : f.sub({o2, 0}, {1, 1});
-            const float w = 0.09f;
-            p_.quad(ch.at(-0.15f, 0.3f), ch.at(-0.15f + w, 0.3f), ch.at(0.15f + w, 0), ch.at(0.15f, 0), c);
-            p_.quad(ch.at(0.15f, 0), ch.at(0.15f + w, 0), ch.at(-0.15f + w, -0.3f), ch.at(-0.15f, -0.3f), c);
-        }
-        return;
-    }
-    if (name == "cross") {
-        // Two crossed bars (the muted sound's mark).
-        const float t = 0.08f, e = 0.3f;
-        for (float d : {1.0f, -1.0f})
-            p_.quad(f.at(-e + t, d * (-e - t)), f.at(e + t, d * (e - t)), f.at(e - t, d * (e + t)), f.at(-e - t, d * (-e + t)), c);
-        return;
-    }
-    if (name == "box-outline") {
-        p_.box(f, dark);
-        p_.box(f.sub({0, 0}, {0.9f, 0.9f}), c);
-        return;
-    }
-    // box, and any look we do not know.
-    p_.box(f, c);
+    (*drawn)(LookCall{p_, f, c, ws, time, o, wpos, m, showMarks_, &memory_});
 }
 
 // ---- Particles ----------------------------------------------------------------------------------
@@ -1011,8 +748,8 @@ void SceneRenderer::ui(Engine& e) {
                 const Color c = withAlpha(img->color, alpha);
                 SDL_Texture* tex = img->texture.empty() ? nullptr : image(img->texture);
                 if (tex) p_.texture(tex, f, c);
-                else if (!img->texture.empty()) look(img->texture, f, c, rect.size / 100, e.time(), nullptr, rect.centre / 100);
-                else if (img->shape != "none") look(img->shape, f, c, rect.size / 100, e.time(), nullptr, rect.centre / 100);
+                else if (!img->texture.empty()) look(img->texture, f, c, rect.size / 100, e.time(), nullptr, rect.centre / 100, img->mark);
+                else if (img->shape != "none") look(img->shape, f, c, rect.size / 100, e.time(), nullptr, rect.centre / 100, img->mark);
             } else if (auto* b = dynamic_cast<const Button*>(w)) {
                 if (b->holds() && !e.ui().touchControls) continue;  // on-screen controls hidden (options)
                 if (b == e.ui().focused()) focusRing(f);
@@ -1040,13 +777,11 @@ void SceneRenderer::ui(Engine& e) {
                 const Hsv hsv = toHsv(c);
                 const bool lightButton = hsv.v > 0.8f && hsv.s < 0.3f && c.a > 0.7f;
                 const Color ic = withAlpha(lightButton ? kInk : Color{1, 1, 1, 0.92f}, alpha * (b->interactable ? 1 : 0.5f));
-                if (b->icon == "swap") {
-                    const Mark m = markFor(b->color);
-                    if (m != Mark::None) {
-                        mark(m, bf.sub({0, 0}, {0.36f, 0.36f}), ic);
-                        icon("swap", bf, withAlpha(ic, 0.6f * ic.a));
-                        continue;
-                    }
+                // A swap button shows the mark of the quad it hands control to, the arrows faint behind.
+                if (b->icon == "swap" && b->mark != Mark::None) {
+                    look("mark", bf.sub({0, 0}, {0.36f, 0.36f}), ic, rect.size / 100, e.time(), nullptr, rect.centre / 100, b->mark);
+                    icon("swap", bf, withAlpha(ic, 0.6f * ic.a));
+                    continue;
                 }
                 icon(b->icon, labelled(o) && rect.size.x > 2 * rect.size.y ? besideLabel(bf, rect.size) : bf, ic);
             } else if (auto* t = dynamic_cast<const Text*>(w)) {

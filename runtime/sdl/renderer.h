@@ -1,6 +1,7 @@
 #pragma once
-// Draws a scene as the player sees it: the parallax sky, the world's sprites in our own look,
-// particle effects, the blur, and the canvases of UI on top, letterboxed to the reference aspect.
+// Draws a scene as the player sees it: the parallax sky, the world's sprites in the looks the game
+// registers by shape name, particle effects, the blur, and the canvases of UI on top, letterboxed
+// to the reference aspect.
 #include <SDL.h>
 
 #include <array>
@@ -10,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "runtime/looks.h"
 #include "runtime/sdl/look.h"
 #include "runtime/sdl/painter.h"
 
@@ -48,10 +50,6 @@ public:
 
 private:
     bool showMarks_ = true;
-    struct QuadState {
-        float lastVy = 0, squash = 0, lookX = 0;
-        double lastTime = -1;
-    };
     struct TextEntry {
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;                         // the glyphs
@@ -71,9 +69,8 @@ private:
     void drawBlur();
     void dropBlur();
     void ui(Engine& e);
-    void look(const std::string& name, const Frame& f, Color c, Vec2 worldSize, double time, const Object* o, Vec2 worldPos);
-    void quadFace(const Frame& f, Color c, double time, const Object* o);
-    void mark(Mark m, const Frame& f, Color on);
+    // A sprite or image of a shape, drawn by the look the game registered for it.
+    void look(const std::string& name, const Frame& f, Color c, Vec2 worldSize, double time, const Object* o, Vec2 worldPos, Mark m);
     void focusRing(const Frame& f);
     void icon(const std::string& name, const Frame& f, Color c);
     void text(const Text& t, Color c, bool outline = false);
@@ -92,7 +89,7 @@ private:
     std::map<int, TTF_Font*> fonts_;
     std::unordered_map<std::string, TextEntry> texts_;
     std::map<std::string, SDL_Texture*> images_;
-    std::unordered_map<const Object*, QuadState> quads_;
+    std::unordered_map<const Object*, LookMemory> memory_;
     SDL_Texture* blurTexture_ = nullptr;
     int blurOutW_ = 0, blurOutH_ = 0;
     const void* blurScene_ = nullptr;
