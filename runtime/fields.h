@@ -2,6 +2,7 @@
 // Public fields and operations, declared once per component. The one declaration serves the
 // scene loader, the runner's state dump and the generated schema.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -272,27 +273,7 @@ public:
     template <class T, class B>
     Declare& field(const char* name, T B::*member, const char* doc = "", FieldDefault fallback = {}) {
         static_assert(std::is_base_of_v<B, C>);
-        FieldInfo f;
-        f.name = name;
-        f.doc = doc;
-        f.schema = FieldKind<T>::schema();
-        if (*doc) f.schema["description"] = doc;
-        if (!fallback.role.empty()) f.schema["x-default-role"] = fallback.role;
-        if (!fallback.tag.empty()) f.schema["x-default-tag"] = fallback.tag;
-        f.fallback = std::move(fallback);
-        f.isTemplate = std::is_same_v<T, TemplateRef>;
-        f.read = [member](Component& c, const json& j, FieldReader& r) {
-            FieldKind<T>::read(j, static_cast<B&>(static_cast<C&>(c)).*member, r);
-        };
-        f.write = [member](const Component& c) {
-            return FieldKind<T>::write(static_cast<const B&>(static_cast<const C&>(c)).*member);
-        };
-        if constexpr (IsRef<T>::value) {
-            f.isReference = true;
-            f.ref = [member](Component& c) -> RefBase* { return &(static_cast<B&>(static_cast<C&>(c)).*member); };
-        }
-        info_.fields.push_back(std::move(f));
-        return *this;
+        return fieldAt<T>(name, [member](C& c) -> T& { return static_cast<B&>(c).*member; }, doc, std::move(fallback));
     }
 
     // A number or vector field with the span its values must lie in (its parts, for a vector).
@@ -300,19 +281,23 @@ public:
     Declare& field(const char* name, T B::*member, const char* doc, FieldRange range) {
         static_assert(std::is_same_v<T, float> || std::is_same_v<T, Vec2>);
         field(name, member, doc);
-        FieldInfo& f = info_.fields.back();
-        f.range = range;
-        f.schema["x-range"] = {range.min, range.max};
-        f.read = [member, range](Component& c, const json& j, FieldReader& r) {
-            T& v = static_cast<B&>(static_cast<C&>(c)).*member;
-            const T before = v;
-            FieldKind<T>::read(j, v, r);
-            if (!inRange(v, range)) {
-                v = before;
-                r.error("out of range (" + writeNumber(range.min).dump() + " to " + writeNumber(range.max).dump() + ")");
-            }
-        };
-        return *this;
+        return limit<T>([member](C& c) -> T& { return static_cast<B&>(c).*member; }, range);
+    }
+
+    // One part of slot `i` of a family's slot storage (a std::array of parts): a family keeps what
+    // each of its members names one by one there, and the member's row gives the field its name.
+    template <class T, class S, size_t N, class B>
+    Declare& slot(const char* name, std::array<S, N> B::*slots, size_t i, T S::*part, const char* doc = "",
+                  FieldDefault fallback = {}) {
+        static_assert(std::is_base_of_v<B, C>);
+        return fieldAt<T>(name, [slots, i, part](C& c) -> T& { return (static_cast<B&>(c).*slots).at(i).*part; }, doc,
+                      std::move(fallback));
+    }
+    // Slot `i` itself, when a slot holds one value.
+    template <class T, size_t N, class B>
+    Declare& slot(const char* name, std::array<T, N> B::*slots, size_t i, const char* doc = "", FieldDefault fallback = {}) {
+        static_assert(std::is_base_of_v<B, C>);
+        return fieldAt<T>(name, [slots, i](C& c) -> T& { return (static_cast<B&>(c).*slots).at(i); }, doc, std::move(fallback));
     }
 
     template <class B>
@@ -344,7 +329,46 @@ public:
     // The field declared last only changes how its object is drawn.
     Declare& drawnOnly() { info_.fields.back().drawnOnly = true; return *this; }
 
+    // A field found by `get` (C& → T&) where no member pointer reaches it; every other form comes here.
+    template <class T, class Get>
+    Declare& fieldAt(const char* name, Get get, const char* doc = "", FieldDefault fallback = {}) {
+        FieldInfo f;
+        f.name = name;
+        f.doc = doc;
+        f.schema = FieldKind<T>::schema();
+        if (*doc) f.schema["description"] = doc;
+        if (!fallback.role.empty()) f.schema["x-default-role"] = fallback.role;
+        if (!fallback.tag.empty()) f.schema["x-default-tag"] = fallback.tag;
+        f.fallback = std::move(fallback);
+        f.isTemplate = std::is_same_v<T, TemplateRef>;
+        f.read = [get](Component& c, const json& j, FieldReader& r) { FieldKind<T>::read(j, get(static_cast<C&>(c)), r); };
+        // Writing reads only; the one accessor serves both.
+        f.write = [get](const Component& c) { return FieldKind<T>::write(get(const_cast<C&>(static_cast<const C&>(c)))); };
+        if constexpr (IsRef<T>::value) {
+            f.isReference = true;
+            f.ref = [get](Component& c) -> RefBase* { return &get(static_cast<C&>(c)); };
+        }
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
 private:
+    template <class T, class Get>
+    Declare& limit(Get get, FieldRange range) {
+        FieldInfo& f = info_.fields.back();
+        f.range = range;
+        f.schema["x-range"] = {range.min, range.max};
+        f.read = [get, range](Component& c, const json& j, FieldReader& r) {
+            T& v = get(static_cast<C&>(c));
+            const T before = v;
+            FieldKind<T>::read(j, v, r);
+            if (!inRange(v, range)) {
+                v = before;
+                r.error("out of range (" + writeNumber(range.min).dump() + " to " + writeNumber(range.max).dump() + ")");
+            }
+        };
+        return *this;
+    }
     Declare& addOp(const char* name, const char* arg, std::function<void(Component&, const json&)> f) {
         info_.ops.push_back({name, arg, std::move(f)});
         return *this;
@@ -388,6 +412,25 @@ bool registerComponent() {
     return true;
 }
 
+}  // namespace rt
+
+// A member of a component family, in the family's header: a kind of its own name that runs the
+// family's code with its own row `kName` of the family's table (defined in the family's .cpp).
+// The family (the arguments after the name; a template's instance is fine) has a `Row` type, a
+// constructor from `const Row&`, and `template <class C> static void declareFields(rt::Declare<C>&,
+// const Row&)` that declares the member's fields from its row. Register it like any component.
+#define RT_MEMBER(Name, ...)                                                          \
+    extern const __VA_ARGS__::Row k##Name;                                            \
+    class Name : public __VA_ARGS__ {                                                 \
+        RT_COMPONENT(Name)                                                            \
+    public:                                                                           \
+        Name() : __VA_ARGS__(k##Name) {}                                              \
+        static void declare(::rt::Declare<Name>& d) { declareFields(d, k##Name); }    \
+    };
+
+namespace rt {
+// The row of a family whose members differ by their types alone.
+struct NoRow {};
 }  // namespace rt
 
 // In a component's .cpp: makes the kind known to scene files by its class name.

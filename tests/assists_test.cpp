@@ -148,7 +148,7 @@ struct SwapQuads : ctl::Stage {
     SwapQuads() : Stage("Swap2Button") {}
     Driver driver() {
         return {[this](bool h) { sc().jump = h; }, [this] { step(); }, [this]() -> rt::Body& { return body(0); },
-                [this] { return sc().isgrounded1; }};
+                [this] { return sc().grounded[0]; }};
     }
 };
 

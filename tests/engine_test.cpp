@@ -1,5 +1,7 @@
 // The engine's rules: input seen by exactly one fixed step, sequences, faults, contacts,
-// hiding, parenting with bodies, body types, full kinematic contacts, scene loads.
+// hiding, parenting with bodies, body types, full kinematic contacts, scene loads, a family's slots.
+#include <array>
+
 #include "harness.h"
 #include "runtime/graphics.h"
 #include "runtime/physics.h"
@@ -437,6 +439,65 @@ TEST(EngineBodies, ABodyStartsWithTheVelocityItsSceneGivesIt) {
     g.get<rt::Body>("Parked")->setBodyType(rt::BodyType::Kinematic);
     g.seconds(1);
     EXPECT_NEAR(g.obj("Parked")->position().x, 3, 0.1);
+}
+
+}  // namespace
+
+namespace {
+
+// A family of two members that keep the same slot storage under names of their own.
+struct PairRow {
+    const char* first;
+    const char* second;
+};
+
+class PairFamily : public rt::Component {
+public:
+    using Row = PairRow;
+    struct Part {
+        rt::Ref<rt::Object> quad;
+        float speed = 2;
+    };
+    std::array<Part, 2> parts;
+
+protected:
+    explicit PairFamily(const PairRow&) {}
+    template <class C>
+    static void declareFields(rt::Declare<C>& d, const PairRow& row) {
+        d.slot(row.first, &PairFamily::parts, 0, &Part::quad, "the first quad")
+            .slot(row.second, &PairFamily::parts, 1, &Part::quad)
+            .slot("speed", &PairFamily::parts, 1, &Part::speed, "the second quad's speed");
+    }
+};
+
+RT_MEMBER(PairRedBlue, PairFamily)
+RT_MEMBER(PairBlueRed, PairFamily)
+const PairRow kPairRedBlue{"red", "blue"};
+const PairRow kPairBlueRed{"blue", "red"};
+RT_REGISTER(PairRedBlue);
+RT_REGISTER(PairBlueRed);
+
+// A name leads to the slot its member's row gives it, in the row's order; a slot keeps its
+// part's default, and the dump reads each back by the same name.
+TEST(EngineFamilies, EachMembersRowNamesTheSlotsItFills) {
+    test::Game g(test::writeFile("pairs.json", R"({"objects": [
+      {"name": "Red"}, {"name": "Blue"},
+      {"name": "P", "components": [{"type": "PairRedBlue", "red": "Red", "blue": "Blue", "speed": 5},
+                                   {"type": "PairBlueRed", "red": "Red", "blue": "Blue"}]}
+    ]})"));
+    auto& rb = *g.get<PairRedBlue>("P");
+    auto& br = *g.get<PairBlueRed>("P");
+    EXPECT_EQ(rb.parts[0].quad.get(), g.obj("Red"));
+    EXPECT_EQ(rb.parts[1].quad.get(), g.obj("Blue"));
+    EXPECT_EQ(br.parts[0].quad.get(), g.obj("Blue"));
+    EXPECT_EQ(br.parts[1].quad.get(), g.obj("Red"));
+    EXPECT_EQ(rb.parts[1].speed, 5);
+    EXPECT_EQ(br.parts[1].speed, 2);
+    std::vector<std::string> names;
+    for (auto& f : br.type().fields) names.push_back(f.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"blue", "red", "speed"}));
+    EXPECT_EQ(br.type().field("red")->write(br), "Red");
+    EXPECT_EQ(br.type().field("speed")->defaultValue, 2);
 }
 
 }  // namespace

@@ -201,7 +201,7 @@ TEST(Lives, Departures) {
     const Case cases[] = {
         {"water: visible while it sinks, splash where it is", "3",
          [](quads::Spikes& s, auto&) {
-             return LossPlan{.quads = {{s.quad0, s.body0, s.checkpoint1}}, .delay = 1, .sinkDelay = 0.5,
+             return LossPlan{.quads = {{s.quads[0].object, s.quads[0].body, s.checkpoints[0]}}, .delay = 1, .sinkDelay = 0.5,
                              .effectAt = EffectAt::Quad, .vibrateFallbackMs = 100};
          },
          [](Level& l, auto&) {
@@ -210,7 +210,7 @@ TEST(Lives, Departures) {
          }},
         {"shown directly while the panel is up", "0",
          [](quads::Spikes& s, auto&) {
-             return LossPlan{.quads = {{s.quad0, s.body0, s.checkpoint1}}, .swap = SwapOnRespawn::RestoreOrShow};
+             return LossPlan{.quads = {{s.quads[0].object, s.quads[0].body, s.checkpoints[0]}}, .swap = SwapOnRespawn::RestoreOrShow};
          },
          [](Level& l, auto&) {
              EXPECT_TRUE(l.failed());
@@ -218,8 +218,8 @@ TEST(Lives, Departures) {
          }},
         {"hooks: after the swap step, then after the put-back", "3",
          [](quads::Spikes& s, std::vector<std::string>& seen) {
-             auto& red = s.quad0;
-             return LossPlan{.quads = {{red, s.body0, s.checkpoint1}},
+             auto& red = s.quads[0].object;
+             return LossPlan{.quads = {{red, s.quads[0].body, s.checkpoints[0]}},
                              .afterSwap = [&seen, red] { seen.push_back(red->shownSelf() ? "swap: shown" : "swap: hidden"); },
                              .afterPutBack = [&seen, red] { seen.push_back(red->shownSelf() ? "put: shown" : "put: hidden"); }};
          },
@@ -228,8 +228,8 @@ TEST(Lives, Departures) {
          }},
         {"a rider is moved, never hidden", "3",
          [](quads::Spikes& s, auto&) {
-             s.checkpoint2.set(s.scene().findByName("checkpoint2"));  // plain Spikes has only the first
-             return LossPlan{.quads = {{s.quad0, s.body0, s.checkpoint1}, {s.quad1, s.body1, s.checkpoint2, {}, false}}};
+             s.checkpoints[1].set(s.scene().findByName("checkpoint2"));  // plain Spikes has only the first
+             return LossPlan{.quads = {{s.quads[0].object, s.quads[0].body, s.checkpoints[0]}, {s.quads[1].object, s.quads[1].body, s.checkpoints[1], {}, false}}};
          },
          [](Level& l, auto&) {
              // The orange quad parks at checkpoint2 and pushes it a little.
@@ -270,7 +270,7 @@ TEST(Lives, HooksOfADestroyedDeviceDoNotRun) {
     Level level(kScene);
     auto& spikes = level.get<quads::Spikes>("Spikes");
     bool ran = false;
-    spikes.lose({.quads = {{spikes.quad0, spikes.body0, spikes.checkpoint1}}, .afterPutBack = [&ran] { ran = true; }});
+    spikes.lose({.quads = {{spikes.quads[0].object, spikes.quads[0].body, spikes.checkpoints[0]}}, .afterPutBack = [&ran] { ran = true; }});
     level.run(0.5);
     level.engine.scene()->destroy(&level.obj("Spikes"));
     level.run(1.5);

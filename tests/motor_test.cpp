@@ -33,7 +33,7 @@ TEST(QuadMotor, NetVelocityOfOneStepFollowsTheBrakingTable) {
     };
     for (const auto& c : cases) {
         RedGame g;
-        g.red().down = c.right;
+        g.red().downr = c.right;
         g.red().downl = c.left;
         g.body().setVelocity({c.before, 0});
         g.step();
@@ -43,9 +43,9 @@ TEST(QuadMotor, NetVelocityOfOneStepFollowsTheBrakingTable) {
 
 TEST(QuadMotor, ReleasingRightCoastsToRestInWholeSteps) {
     RedGame g;
-    g.red().down = true;
+    g.red().downr = true;
     g.seconds(0.5);
-    g.red().down = false;
+    g.red().downr = false;
     int steps = 0;
     while (g.body().velocity().x > 0 && steps < 100) {
         g.step();
@@ -92,10 +92,10 @@ TEST(QuadMotor, ArrowKeysSetTheFlagsOnceEachStep) {
     g.engine.keyDown(rt::Key::Right);
     g.frames(1);
     g.step();
-    EXPECT_TRUE(g.red().down);
+    EXPECT_TRUE(g.red().downr);
     g.engine.keyUp(rt::Key::Right);
     g.frames(3);
-    EXPECT_FALSE(g.red().down);
+    EXPECT_FALSE(g.red().downr);
     g.engine.keyDown(rt::Key::Up);
     g.frames(3);
     EXPECT_TRUE(g.red().jump);
@@ -109,9 +109,9 @@ TEST(QuadMotor, AKeyTappedBetweenTwoStepsActsOnceAndDoesNotStickDown) {
     g.engine.keyDown(rt::Key::Right);
     g.engine.keyUp(rt::Key::Right);
     g.step();
-    EXPECT_TRUE(g.red().down) << "the press is seen";
+    EXPECT_TRUE(g.red().downr) << "the press is seen";
     g.frames(3);
-    EXPECT_FALSE(g.red().down) << "and so is its release";
+    EXPECT_FALSE(g.red().downr) << "and so is its release";
     g.engine.keyDown(rt::Key::Up);
     g.engine.keyUp(rt::Key::Up);
     g.frames(3);
@@ -124,7 +124,7 @@ TEST(PauseToggle, EscapeShowsTheMenuAndBlurAndHidesTheHudThenRestoresIt) {
     const char* hud[] = {"Canvas/Currentlv/pausebuton", "Canvas/Currentlv/collectible1", "Canvas/Currentlv/collectible2",
                          "Canvas/Currentlv/collectible3", "Canvas/Currentlv/right", "Canvas/Currentlv/left",
                          "Canvas/Currentlv/j"};
-    g.red().down = true;  // a held run goes on during the pause
+    g.red().downr = true;  // a held run goes on during the pause
     g.engine.keyDown(rt::Key::Escape);
     g.frames(3);
     EXPECT_TRUE(g.obj("Canvas/pause")->shown());

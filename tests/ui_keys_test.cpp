@@ -26,7 +26,7 @@ TEST(KeysForButtons, ArrowsWasdAndSpaceRunAndJumpInLevelOne) {
         rt::Key key;
         bool quads::Red_Player::*flag;
     };
-    for (const Case& c : {Case{rt::Key::Right, &quads::Red_Player::down}, Case{rt::Key::D, &quads::Red_Player::down},
+    for (const Case& c : {Case{rt::Key::Right, &quads::Red_Player::downr}, Case{rt::Key::D, &quads::Red_Player::downr},
                           Case{rt::Key::Left, &quads::Red_Player::downl}, Case{rt::Key::A, &quads::Red_Player::downl},
                           Case{rt::Key::Up, &quads::Red_Player::jump}, Case{rt::Key::W, &quads::Red_Player::jump},
                           Case{rt::Key::Space, &quads::Red_Player::jump}}) {
@@ -43,25 +43,25 @@ TEST(KeysForButtons, AHeldKeyLetsGoWhilePausedAndNothingPressesAHiddenButton) {
     Level1 g;
     g.key(rt::Key::Right, true);
     g.seconds(0.5);
-    ASSERT_TRUE(g.red()->down);
+    ASSERT_TRUE(g.red()->downr);
     g.tapKey(rt::Key::Escape);
     ASSERT_TRUE(g.shown("Canvas/pause"));
-    EXPECT_FALSE(g.red()->down) << "the run button is hidden, so the held key is let go";
+    EXPECT_FALSE(g.red()->downr) << "the run button is hidden, so the held key is let go";
     g.seconds(1);  // the brake stops it
     const float still = g.x();
     g.seconds(1);
     EXPECT_NEAR(g.x(), still, 1e-3) << "the quad walks on under the pause menu";
     for (rt::Key k : {rt::Key::D, rt::Key::A, rt::Key::W}) {
         g.key(k, true);
-        EXPECT_FALSE(g.red()->down || g.red()->downl || g.red()->jump) << rt::keyName(k);
+        EXPECT_FALSE(g.red()->downr || g.red()->downl || g.red()->jump) << rt::keyName(k);
         g.key(k, false);
     }
     // Resumed, the key still held finds its button again.
     g.tapKey(rt::Key::Escape);
     g.frames(1);
-    EXPECT_TRUE(g.red()->down);
+    EXPECT_TRUE(g.red()->downr);
     g.key(rt::Key::Right, false);
-    EXPECT_FALSE(g.red()->down);
+    EXPECT_FALSE(g.red()->downr);
 }
 
 TEST(KeysForButtons, NoKeyPressesAButtonOnACanvasThatIsOff) {
@@ -69,10 +69,10 @@ TEST(KeysForButtons, NoKeyPressesAButtonOnACanvasThatIsOff) {
     g.get<rt::Canvas>("Canvas")->enabled = false;
     g.key(rt::Key::Right, true);
     g.frames(3);
-    EXPECT_FALSE(g.red()->down);
+    EXPECT_FALSE(g.red()->downr);
     g.get<rt::Canvas>("Canvas")->enabled = true;
     g.frames(1);
-    EXPECT_TRUE(g.red()->down) << "back on, the held key presses it";
+    EXPECT_TRUE(g.red()->downr) << "back on, the held key presses it";
 }
 
 TEST(KeysForButtons, ATapShorterThanAStepStillJumps) {

@@ -40,32 +40,22 @@ const CameraTrioRow kCamera3{false, true};
 // ---- Virtual-camera rigs ---------------------------------------------------------------
 
 VcamRig::VcamRig(const VcamRigRow& row) : row_(row) {
-    for (size_t i = 0; i < row.slots.size(); ++i) indexAt(i) = row.slots[i].index;
-}
-
-int& VcamRig::indexAt(size_t slot) {
-    int* indices[] = {&index1, &index2, &index3, &index4};
-    return *indices[slot];
-}
-
-CameraRef& VcamRig::cameraAt(int camera) {
-    CameraRef* cams[] = {&c1, &c2, &c3, &c4};
-    return *cams[camera];
+    for (size_t i = 0; i < row.slots.size(); ++i) indices[i] = row.slots[i].index;
 }
 
 void VcamRig::onStart() {
     if (!row_.openingView) return;
-    c1->priority = kIdlePriority;
-    c2->priority = kIdlePriority;
-    c3->priority = kLivePriority;
+    cameras[0]->priority = kIdlePriority;
+    cameras[1]->priority = kIdlePriority;
+    cameras[2]->priority = kLivePriority;
 }
 
 void VcamRig::onFrame() {
     if (row_.openingView) return start(openingWait());
     for (size_t i = 0; i < row_.slots.size(); ++i) {
-        if (swap != indexAt(i)) continue;
+        if (swap != indices[i]) continue;
         for (int k = 0; k < row_.cameras; ++k)
-            cameraAt(k)->priority = k == row_.slots[i].camera ? kLivePriority : kIdlePriority;
+            cameras[k]->priority = k == row_.slots[i].camera ? kLivePriority : kIdlePriority;
         return;
     }
 }
@@ -75,8 +65,8 @@ void VcamRig::onFrame() {
 rt::Sequence VcamRig::openingWait() {
     co_await rt::wait(3);
     engine().log().write("wait initiated");
-    c3->priority = kIdlePriority;
-    c1->priority = kLivePriority;
+    cameras[2]->priority = kIdlePriority;
+    cameras[0]->priority = kLivePriority;
 }
 
 void VcamRig::Swap() {

@@ -33,11 +33,12 @@ struct VcamRigRow {
 
 class VcamRig : public rt::Component {
 public:
-    rt::Ref<rt::Node> node1, node2, node3;
+    using Row = VcamRigRow;
+    std::array<rt::Ref<rt::Node>, 3> nodes;  // named by the row's nodes
     float xoffset = 2;
     int swap = 0;
-    int index1 = 0, index2 = 0, index3 = 0, index4 = 0;
-    CameraRef c1, c2, c3, c4;
+    std::array<int, 4> indices{};        // the quads' indices, named by the row's slots
+    std::array<CameraRef, 4> cameras;    // c1 to c4
 
     void onStart() override;
     void onFrame() override;
@@ -51,8 +52,6 @@ protected:
     static void declareFields(rt::Declare<C>& d, const VcamRigRow& row);
 
 private:
-    int& indexAt(size_t slot);
-    CameraRef& cameraAt(int camera);
     rt::Sequence openingWait();
     const VcamRigRow& row_;
 };
@@ -60,38 +59,26 @@ private:
 template <class C>
 void VcamRig::declareFields(rt::Declare<C>& d, const VcamRigRow& row) {
     d.doc("Camera rig: gives the selected quad's virtual camera priority 10, the others 0, every frame.");
-    rt::Ref<rt::Node> VcamRig::*nodes[] = {&VcamRig::node1, &VcamRig::node2, &VcamRig::node3};
-    for (size_t i = 0; i < row.nodes.size(); ++i) d.field(row.nodes[i], nodes[i], "a quad (not read)");
+    using R = VcamRig;
+    for (size_t i = 0; i < row.nodes.size(); ++i) d.slot(row.nodes[i], &R::nodes, i, "a quad (not read)");
     if (row.hasXoffset) d.field("xoffset", &VcamRig::xoffset, "not read");
     d.field("swap", &VcamRig::swap, "the rig's copy of the selected quad index");
-    int VcamRig::*indices[] = {&VcamRig::index1, &VcamRig::index2, &VcamRig::index3, &VcamRig::index4};
-    for (size_t i = 0; i < row.slots.size(); ++i) d.field(row.slots[i].field, indices[i]);
-    CameraRef VcamRig::*cams[] = {&VcamRig::c1, &VcamRig::c2, &VcamRig::c3, &VcamRig::c4};
+    for (size_t i = 0; i < row.slots.size(); ++i) d.slot(row.slots[i].field, &R::indices, i);
     const char* camNames[] = {"c1", "c2", "c3", "c4"};
-    for (int i = 0; i < row.cameras; ++i) d.field(camNames[i], cams[i]);
+    for (int i = 0; i < row.cameras; ++i) d.slot(camNames[i], &R::cameras, size_t(i));
     void (VcamRig::*selects[])() = {&VcamRig::select<0>, &VcamRig::select<1>, &VcamRig::select<2>, &VcamRig::select<3>};
     for (size_t i = 0; i < row.slots.size(); ++i)
         if (row.slots[i].handler) d.op(row.slots[i].handler, selects[i]);
     if (row.swapTop >= 0) d.op("Swap", &VcamRig::Swap);
 }
 
-#define QUADS_VCAM_RIG(Name)                                                     \
-    extern const VcamRigRow k##Name;                                             \
-    class Name : public VcamRig {                                                \
-        RT_COMPONENT(Name)                                                       \
-    public:                                                                      \
-        Name() : VcamRig(k##Name) {}                                             \
-        static void declare(rt::Declare<Name>& d) { declareFields(d, k##Name); } \
-    };
+RT_MEMBER(Cameralv3, VcamRig)
+RT_MEMBER(CameraMovement2, VcamRig)
+RT_MEMBER(CameraLv6, VcamRig)
+RT_MEMBER(CameraLv9, VcamRig)
+RT_MEMBER(CameraLv15, VcamRig)
+RT_MEMBER(Cameralv14, VcamRig)
 
-QUADS_VCAM_RIG(Cameralv3)
-QUADS_VCAM_RIG(CameraMovement2)
-QUADS_VCAM_RIG(CameraLv6)
-QUADS_VCAM_RIG(CameraLv9)
-QUADS_VCAM_RIG(CameraLv15)
-QUADS_VCAM_RIG(Cameralv14)
-
-#undef QUADS_VCAM_RIG
 
 // ---- Node-moving rigs ------------------------------------------------------------------
 
@@ -116,6 +103,7 @@ struct CameraTrioRow {
 // One camera per quad (red, orange, blue); the red one rides on the rig's node.
 class CameraTrio : public rt::Component {
 public:
+    using Row = CameraTrioRow;
     rt::Ref<rt::Node> redplayer, orangeplayer, blueplayer;
     rt::Ref<rt::Camera> camera1, camera2, camera3;
     float xoffset = 2;
@@ -157,19 +145,10 @@ void CameraTrio::declareFields(rt::Declare<C>& d, const CameraTrioRow& row) {
     else d.op("Swap", &CameraTrio::Swap);
 }
 
-#define QUADS_CAMERA_TRIO(Name)                                                  \
-    extern const CameraTrioRow k##Name;                                          \
-    class Name : public CameraTrio {                                             \
-        RT_COMPONENT(Name)                                                       \
-    public:                                                                      \
-        Name() : CameraTrio(k##Name) {}                                          \
-        static void declare(rt::Declare<Name>& d) { declareFields(d, k##Name); } \
-    };
 
-QUADS_CAMERA_TRIO(Camera_Movement)
-QUADS_CAMERA_TRIO(Camera3)
+RT_MEMBER(Camera_Movement, CameraTrio)
+RT_MEMBER(Camera3, CameraTrio)
 
-#undef QUADS_CAMERA_TRIO
 
 // Two quads, red and orange; `swap` true while red is selected.
 class CM : public rt::Component {

@@ -13,8 +13,6 @@ const TriRow kEnemyLv12{{{"RedPlayer", "redplayer", "red"}, {"BluePLayer", "viol
                         true, true};
 
 namespace {
-constexpr rt::Ref<rt::Object> TriFamily::*kObjects[] = {&TriFamily::quad0, &TriFamily::quad1, &TriFamily::quad2};
-constexpr rt::Ref<rt::Body> TriFamily::*kBodies[] = {&TriFamily::body0, &TriFamily::body1, &TriFamily::body2};
 }  // namespace
 
 void TriFamily::onStart() { pos = object().position(); }
@@ -31,7 +29,7 @@ void TriFamily::onContactBegin(const rt::Contact& other) {
     for (size_t i = 0; i < row_.slots.size(); ++i) {
         if (tag != row_.slots[i].tag) continue;
         // The Tri jumps back to its post when the quad reappears, unless spikes took it meanwhile.
-        lose({.quads = {{this->*kObjects[i], this->*kBodies[i], checkpoint1}},
+        lose({.quads = {{quads[i].object, quads[i].body, checkpoint1}},
               .delay = 1.5,
               .effectAt = EffectAt::Quad,
               .afterPutBack = [this] { object().setPosition(pos); }});

@@ -23,11 +23,16 @@ struct TriRow {
 
 class TriFamily : public LethalDevice {
 public:
+    using Row = TriRow;
     rt::Ref<rt::Body> enemy;
     float speed = 50;
     rt::Vec2 pos;  // where the Tri stood when the scene started; it returns there with each quad
-    rt::Ref<rt::Object> quad0, quad1, quad2;
-    rt::Ref<rt::Body> body0, body1, body2;
+    // What a member keeps of one quad of its row; the row names the fields.
+    struct Quad {
+        rt::Ref<rt::Object> object;
+        rt::Ref<rt::Body> body;
+    };
+    std::array<Quad, 3> quads;
     rt::Ref<rt::Node> checkpoint1;
     rt::Ref<rt::Object> levelfailed;  // not read
 
@@ -46,16 +51,15 @@ private:
 
 template <class C>
 void TriFamily::declareFields(rt::Declare<C>& d, const TriRow& row) {
-    static constexpr rt::Ref<rt::Object> TriFamily::*objects[] = {&TriFamily::quad0, &TriFamily::quad1, &TriFamily::quad2};
-    static constexpr rt::Ref<rt::Body> TriFamily::*bodies[] = {&TriFamily::body0, &TriFamily::body1, &TriFamily::body2};
     d.doc("A Tri: a quad that touches it is lost and put back at checkpoint1 1.5 s later.")
         .field("enemy", &TriFamily::enemy, "the Tri's body")
         .field("speed", &TriFamily::speed, "patrol factor: velocity is speed × the fixed step")
         .field("pos", &TriFamily::pos, "the Tri's position when the scene starts");
     declareEffect(d);
+    using T = TriFamily;
     for (size_t i = 0; i < row.slots.size(); ++i)
-        d.field(row.slots[i].object, objects[i], "a quad it takes", rt::tagged(row.slots[i].tag))
-            .field(row.slots[i].body, bodies[i], "that quad's body", rt::tagged(row.slots[i].tag));
+        d.slot(row.slots[i].object, &T::quads, i, &Quad::object, "a quad it takes", rt::tagged(row.slots[i].tag))
+            .slot(row.slots[i].body, &T::quads, i, &Quad::body, "that quad's body", rt::tagged(row.slots[i].tag));
     d.field("checkpoint1", &TriFamily::checkpoint1, "where a lost quad comes back", rt::role("checkpoint1"))
         .field("a", &LethalDevice::a, "the hit sound", rt::role("loss"))
         .field("anim", &LethalDevice::anim, "the Tri's animation (flag \"play\")", rt::role("loss"))
@@ -68,18 +72,9 @@ void TriFamily::declareFields(rt::Declare<C>& d, const TriRow& row) {
     declareSwapState(d);
 }
 
-#define QUADS_TRI(Name)                                                          \
-    extern const TriRow k##Name;                                                 \
-    class Name : public TriFamily {                                              \
-        RT_COMPONENT(Name)                                                       \
-    public:                                                                      \
-        Name() : TriFamily(k##Name) {}                                           \
-        static void declare(rt::Declare<Name>& d) { declareFields(d, k##Name); } \
-    };
-QUADS_TRI(Enemy)
-QUADS_TRI(EnemyLv11)
-QUADS_TRI(EnemyLv12)
-#undef QUADS_TRI
+RT_MEMBER(Enemy, TriFamily)
+RT_MEMBER(EnemyLv11, TriFamily)
+RT_MEMBER(EnemyLv12, TriFamily)
 
 // Sends the red or violet quad back to checkpoint1 at no cost.
 class Spawn : public rt::Component {

@@ -67,11 +67,6 @@ namespace {
 constexpr double kFilmRespawn = 2;  // seconds from the vanishing to the respawn
 constexpr double kColorHold = 2;    // seconds each colour holds
 
-constexpr std::array kNodes{&FilmFamily::node0, &FilmFamily::node1, &FilmFamily::node2};
-constexpr std::array kCps{&FilmFamily::cp0, &FilmFamily::cp1, &FilmFamily::cp2};
-constexpr std::array kBodies{&FilmFamily::body0, &FilmFamily::body1, &FilmFamily::body2};
-constexpr std::array kObjects{&FilmFamily::object0, &FilmFamily::object1, &FilmFamily::object2};
-
 bool isTag(const char* a, const std::string& b) { return std::string_view(a) == b; }
 
 }  // namespace
@@ -128,13 +123,13 @@ void FilmFamily::onTriggerEnter(const rt::Contact& other) {
 
 void FilmFamily::take(size_t slot) {
     const FilmSlot& quad = row_.slots[slot];
-    LossPlan loss{.quads = {{this->*kObjects[slot], this->*kBodies[slot], this->*kCps[quad.checkpoint], this->*kNodes[slot]}},
+    LossPlan loss{.quads = {{quads[slot].object, quads[slot].body, checkpoints[quad.checkpoint], quads[slot].node}},
                   .delay = kFilmRespawn};
     if (isTag(quad.tag, "BluePLayer")) {
         // The blue quad's own listener may have recorded the control a second time: show it
         // directly. Quads that rode on blue stay where they are.
         loss.swap = SwapOnRespawn::RestoreThenShow;
-        loss.riders = {Place(node0), Place(node1)};
+        loss.riders = {Place(quads[0].node), Place(quads[1].node)};
     }
     // A held button does not carry over to the quad that comes back.
     if (row_.releasesInputs)
@@ -184,13 +179,13 @@ rt::Sequence QuickFilmFamily::reset(const QuickTake& take) {
     }
     engine().guarded(this, [&] {
         if (take.quad == 0) {
-            redplayer->setPosition(checkpoint1->position());
+            redplayer->setPosition(checkpoints[0]->position());
             redplayer->show();
         } else if (take.quad == 1) {
-            orangeplayer->object().setPosition(checkpoint2->position());
+            orangeplayer->object().setPosition(checkpoints[1]->position());
             orangeplayer->color = o_;
         } else {
-            blueplayer->object().setPosition(checkpoint3->position());
+            blueplayer->object().setPosition(checkpoints[2]->position());
             blueplayer->color = b_;
         }
     });

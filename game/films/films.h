@@ -41,12 +41,17 @@ struct FilmRow {
 
 class FilmFamily : public LethalDevice {
 public:
+    using Row = FilmRow;
     rt::Ref<rt::Sprite> film;
     float timebtwncolor = 2;
-    rt::Ref<rt::Node> node0, node1, node2;
-    rt::Ref<rt::Node> cp0, cp1, cp2;
-    rt::Ref<rt::Body> body0, body1, body2;
-    rt::Ref<rt::Object> object0, object1, object2;
+    // What a member keeps of one quad of its row; the row names the fields.
+    struct Quad {
+        rt::Ref<rt::Node> node;
+        rt::Ref<rt::Body> body;
+        rt::Ref<rt::Object> object;
+    };
+    std::array<Quad, 3> quads;
+    std::array<rt::Ref<rt::Node>, 3> checkpoints;  // named by the row's checkpoints
     rt::Ref<rt::Sprite> colororange, colorblue, colorred;
     rt::Ref<Swap4ButtonLv15> s;  // level 15's controller
 
@@ -70,23 +75,20 @@ private:
 template <class C>
 void FilmFamily::declareFields(rt::Declare<C>& d, const FilmRow& row) {
     using F = FilmFamily;
-    static constexpr rt::Ref<rt::Node> F::*nodes[] = {&F::node0, &F::node1, &F::node2};
-    static constexpr rt::Ref<rt::Node> F::*cps[] = {&F::cp0, &F::cp1, &F::cp2};
-    static constexpr rt::Ref<rt::Body> F::*bodies[] = {&F::body0, &F::body1, &F::body2};
-    static constexpr rt::Ref<rt::Object> F::*objects[] = {&F::object0, &F::object1, &F::object2};
-
     d.doc("A colour film: a quad of another colour that enters it is lost and put back at its checkpoint.");
     if (row.cycles)
         d.field("film", &F::film, "the film's sprite; its colour is the film's colour")
             .field("timebtwncolor", &F::timebtwncolor, "game time of the next colour change");
     declareEffect(d);
     for (size_t i = 0; i < row.slots.size(); ++i)
-        d.field(row.slots[i].node, nodes[i], "a quad's position node, moved at the respawn", rt::tagged(row.slots[i].tag));
+        d.slot(row.slots[i].node, &F::quads, i, &Quad::node, "a quad's position node, moved at the respawn",
+               rt::tagged(row.slots[i].tag));
     for (size_t i = 0; i < row.checkpoints.size(); ++i)
-        d.field(row.checkpoints[i], cps[i], "a respawn point", rt::role(row.checkpoints[i]));
-    for (size_t i = 0; i < row.slots.size(); ++i) d.field(row.slots[i].body, bodies[i], "a quad's body", rt::tagged(row.slots[i].tag));
+        d.slot(row.checkpoints[i], &F::checkpoints, i, "a respawn point", rt::role(row.checkpoints[i]));
     for (size_t i = 0; i < row.slots.size(); ++i)
-        d.field(row.slots[i].object, objects[i], "a quad's scene object", rt::tagged(row.slots[i].tag));
+        d.slot(row.slots[i].body, &F::quads, i, &Quad::body, "a quad's body", rt::tagged(row.slots[i].tag));
+    for (size_t i = 0; i < row.slots.size(); ++i)
+        d.slot(row.slots[i].object, &F::quads, i, &Quad::object, "a quad's scene object", rt::tagged(row.slots[i].tag));
     declareShared(d, false);
     if (row.cycles)
         d.field("colororange", &F::colororange, "reference sprite: the orange colour")
@@ -96,18 +98,10 @@ void FilmFamily::declareFields(rt::Declare<C>& d, const FilmRow& row) {
     if (row.releasesInputs) d.field("s", &F::s, "the level controller whose held inputs the respawn releases");
 }
 
-#define QUADS_FILM(Name, Base, Row)                                                     \
-    extern const Row k##Name;                                                  \
-    class Name : public Base {                                                     \
-        RT_COMPONENT(Name)                                                         \
-    public:                                                                        \
-        Name() : Base(k##Name) {}                                                  \
-        static void declare(rt::Declare<Name>& d) { declareFields(d, k##Name); }  \
-    };
-QUADS_FILM(Film, FilmFamily, FilmRow)
-QUADS_FILM(Filmlv151, FilmFamily, FilmRow)
-QUADS_FILM(FilmVioletLv15, FilmFamily, FilmRow)
-QUADS_FILM(FilmOrangeLv15, FilmFamily, FilmRow)
+RT_MEMBER(Film, FilmFamily)
+RT_MEMBER(Filmlv151, FilmFamily)
+RT_MEMBER(FilmVioletLv15, FilmFamily)
+RT_MEMBER(FilmOrangeLv15, FilmFamily)
 
 // ---- Quick-reset films -----------------------------------------------------------------
 
@@ -136,10 +130,11 @@ struct QuickFilmRow {
 
 class QuickFilmFamily : public rt::Component {
 public:
+    using Row = QuickFilmRow;
     rt::Ref<rt::Object> redplayer;
     rt::Ref<rt::Sprite> orangeplayer, blueplayer;
     rt::Ref<rt::Body> bp;
-    rt::Ref<rt::Node> checkpoint1, checkpoint2, checkpoint3;
+    std::array<rt::Ref<rt::Node>, 3> checkpoints;  // checkpoint1 to checkpoint3, those the row names
     rt::TemplateRef effect;
 
     void onStart() override;
@@ -161,21 +156,19 @@ private:
 template <class C>
 void QuickFilmFamily::declareFields(rt::Declare<C>& d, const QuickFilmRow& row) {
     using F = QuickFilmFamily;
-    static constexpr rt::Ref<rt::Node> F::*cps[] = {&F::checkpoint1, &F::checkpoint2, &F::checkpoint3};
     static constexpr const char* cpNames[] = {"checkpoint1", "checkpoint2", "checkpoint3"};
     d.doc("A quick-reset film: a quad of another colour is sent back to its checkpoint, no life lost.")
         .field("redplayer", &F::redplayer, "the red quad")
         .field("orangeplayer", &F::orangeplayer, "the orange quad's sprite");
     if (row.hasBlue) d.field("blueplayer", &F::blueplayer, "the blue quad's sprite");
     if (row.hasBlueBody) d.field("bp", &F::bp, "the blue quad's body");
-    for (int c : row.checkpoints) d.field(cpNames[c - 1], cps[c - 1], "a respawn point");
+    for (int c : row.checkpoints) d.slot(cpNames[c - 1], &F::checkpoints, size_t(c - 1), "a respawn point");
     d.field("effect", &F::effect, "spawned at the film when it takes a quad");
 }
 
-QUADS_FILM(BlueFilm, QuickFilmFamily, QuickFilmRow)
-QUADS_FILM(OrangeFilm, QuickFilmFamily, QuickFilmRow)
-QUADS_FILM(RedFilm, QuickFilmFamily, QuickFilmRow)
-#undef QUADS_FILM
+RT_MEMBER(BlueFilm, QuickFilmFamily)
+RT_MEMBER(OrangeFilm, QuickFilmFamily)
+RT_MEMBER(RedFilm, QuickFilmFamily)
 
 // Shows three films in turn, one second each: red1, then orange, then blue.
 class ColorFilm : public rt::Component {

@@ -36,13 +36,8 @@ void MirrorRed::declare(rt::Declare<MirrorRed>& d) {
         .field("s", &MirrorRed::s, "the level controller; its selection picks the quad")
         .field("redpointer", &MirrorRed::redpointer)
         .field("orangepointer", &MirrorRed::orangepointer);
-    d.op("onPointerDownR", &MirrorRed::onPointerDownR)
-        .op("onPointerUpR", &MirrorRed::onPointerUpR)
-        .op("onPointerDownL", &MirrorRed::onPointerDownL)
-        .op("onPointerUpL", &MirrorRed::onPointerUpL)
-        .op("Jumpdown", &MirrorRed::Jumpdown)
-        .op("jumpUp", &MirrorRed::jumpUp)
-        .op("MoveRight", &MirrorRed::MoveRight)
+    declareInputOps(d);
+    d.op("MoveRight", &MirrorRed::MoveRight)
         .op("MoveLeft", &MirrorRed::MoveLeft)
         .op("Stopright", &MirrorRed::Stopright)
         .op("StopLeft", &MirrorRed::StopLeft);

@@ -9,7 +9,7 @@ namespace quads {
 // Freezes the quad in place and makes it non-solid; nothing undoes it.
 void freezeAtMirror(rt::Body& quad, rt::BoxCollider& box);
 
-class MirrorRed : public rt::Component {
+class MirrorRed : public rt::Component, public HeldInputs {
     RT_COMPONENT(MirrorRed)
 public:
     rt::Ref<rt::Body> redplayer;
@@ -17,7 +17,6 @@ public:
     rt::Ref<rt::Body> orangeplayer;
     float speedred = 400, speedviolet = 400;
     float jumpspeedred = 5.5f, jumpspeedviolet = 6.5f;
-    bool downr = false, downl = false, jump = false;
     float smoothingxr = 0.5f, smoothingxl = 0.5f, smoothingxr2 = 0.5f, smoothingxl2 = 0.5f;
     float gravity = 10;
     rt::Ref<Swap3ButtonLv6> s;
@@ -27,12 +26,6 @@ public:
     void onStep() override;
     void onTriggerEnter(const rt::Contact& other) override;
 
-    void onPointerDownR() { downr = true; }
-    void onPointerUpR() { downr = false; }
-    void onPointerDownL() { downl = true; }
-    void onPointerUpL() { downl = false; }
-    void Jumpdown() { jump = true; }
-    void jumpUp() { jump = false; }
     // The run and stop rules on the selected quad of the pair; the step itself only runs.
     void MoveRight();
     void MoveLeft();

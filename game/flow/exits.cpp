@@ -58,14 +58,15 @@ void CountingExit::onContactBegin(const rt::Contact& other) {
 void CountingExit::freeze(size_t slot) {
     const ExitSlot& s = row_.slots[slot];
     ++players;
-    rt::Body& body = *(this->*kExitBodies[slot]);
+    Quad& q = quads[slot];
+    rt::Body& body = *q.body;
     body.setVelocity({0, 0});
     body.setBodyType(rt::BodyType::Static);
     if (s.zeroGravity) body.setGravityScale(0);
-    scene().destroy((this->*kExitButtons[slot]).operator->());
-    (this->*kExitColliders[slot])->setTrigger(true);
+    scene().destroy(q.button.operator->());
+    q.collider->setTrigger(true);
     for (size_t c = 0; c < s.circles.size(); ++c)
-        if (s.circles[c]) (this->*kExitCircles[c])->setTrigger(true);
+        if (s.circles[c]) q.circles[c]->setTrigger(true);
 }
 
 void CountingExit::onFrame() {

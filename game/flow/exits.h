@@ -42,11 +42,16 @@ struct ExitRow {
 
 class CountingExit : public rt::Component {
 public:
+    using Row = ExitRow;
     int players = 0;
-    rt::Ref<rt::Body> body0, body1, body2, body3;
-    rt::Ref<rt::BoxCollider> collider0, collider1, collider2, collider3;
-    rt::Ref<rt::CircleCollider> circle0, circle1, circle2;
-    rt::Ref<rt::Object> button0, button1, button2, button3;
+    // What an exit keeps of one quad of its row; the row names the fields.
+    struct Quad {
+        rt::Ref<rt::Body> body;
+        rt::Ref<rt::BoxCollider> collider;
+        std::array<rt::Ref<rt::CircleCollider>, 3> circles;
+        rt::Ref<rt::Object> button;
+    };
+    std::array<Quad, 4> quads;
     rt::Ref<rt::Object> Currentlv;
     rt::Ref<rt::Object> LvCompleted;
 
@@ -65,47 +70,31 @@ private:
     const ExitRow& row_;
 };
 
-inline constexpr std::array kExitBodies{&CountingExit::body0, &CountingExit::body1, &CountingExit::body2,
-                                        &CountingExit::body3};
-inline constexpr std::array kExitColliders{&CountingExit::collider0, &CountingExit::collider1,
-                                           &CountingExit::collider2, &CountingExit::collider3};
-inline constexpr std::array kExitCircles{&CountingExit::circle0, &CountingExit::circle1, &CountingExit::circle2};
-inline constexpr std::array kExitButtons{&CountingExit::button0, &CountingExit::button1, &CountingExit::button2,
-                                         &CountingExit::button3};
-
 template <class C>
 void CountingExit::declareFields(rt::Declare<C>& d, const ExitRow& row) {
     d.doc("A level exit that freezes each quad touching it and finishes the level when all have arrived.");
     d.field("players", &CountingExit::players, "quads that have arrived");
-    for (size_t i = 0; i < row.slots.size(); ++i) d.field(row.slots[i].body, kExitBodies[i], "a quad's body");
-    size_t circle = 0;
+    using E = CountingExit;
+    for (size_t i = 0; i < row.slots.size(); ++i) d.slot(row.slots[i].body, &E::quads, i, &Quad::body, "a quad's body");
     for (size_t i = 0; i < row.slots.size(); ++i) {
-        d.field(row.slots[i].collider, kExitColliders[i], "the quad's collider, made a trigger on arrival");
-        for (const char* c : row.slots[i].circles)
-            if (c) d.field(c, kExitCircles[circle++], "another collider of the same quad");
+        d.slot(row.slots[i].collider, &E::quads, i, &Quad::collider, "the quad's collider, made a trigger on arrival");
+        for (size_t c = 0; c < row.slots[i].circles.size(); ++c)
+            if (const char* name = row.slots[i].circles[c])
+                d.template fieldAt<rt::Ref<rt::CircleCollider>>(
+                    name, [i, c](C& e) -> auto& { return e.quads[i].circles[c]; }, "another collider of the same quad");
     }
     for (size_t i = 0; i < row.slots.size(); ++i)
-        d.field(row.slots[i].button, kExitButtons[i], "the quad's swap button, destroyed on arrival");
+        d.slot(row.slots[i].button, &E::quads, i, &Quad::button, "the quad's swap button, destroyed on arrival");
     d.field("Currentlv", &CountingExit::Currentlv, "the in-level HUD")
         .field("LvCompleted", &CountingExit::LvCompleted, "the level-complete panel");
 }
 
-#define QUADS_COUNTING_EXIT(Name)                                            \
-    extern const ExitRow k##Name;                                            \
-    class Name : public CountingExit {                                       \
-        RT_COMPONENT(Name)                                                   \
-    public:                                                                  \
-        Name() : CountingExit(k##Name) {}                                    \
-        static void declare(rt::Declare<Name>& d) { declareFields(d, k##Name); } \
-    };
+RT_MEMBER(EndLv2, CountingExit)
+RT_MEMBER(EndLv6, CountingExit)
+RT_MEMBER(EndLv8, CountingExit)
+RT_MEMBER(EndLv9, CountingExit)
+RT_MEMBER(EndLv11, CountingExit)
+RT_MEMBER(EndLv13, CountingExit)
 
-QUADS_COUNTING_EXIT(EndLv2)
-QUADS_COUNTING_EXIT(EndLv6)
-QUADS_COUNTING_EXIT(EndLv8)
-QUADS_COUNTING_EXIT(EndLv9)
-QUADS_COUNTING_EXIT(EndLv11)
-QUADS_COUNTING_EXIT(EndLv13)
-
-#undef QUADS_COUNTING_EXIT
 
 }  // namespace quads

@@ -4,6 +4,10 @@
 
 namespace quads {
 
+// The revive family's table: which members have the level panel's extra buttons.
+const ReviveRow kReviveAds{false}, kLevelAds{true}, kLevelAds9{true};
+const rt::NoRow kAdEvents{}, kAdEvents2{}, kAdEvents3{};
+
 void ReviveButtons::revive() { quads::revive(screen()); }
 
 void AdsInsideLevels::declare(rt::Declare<AdsInsideLevels>& d) { d.doc("An advertising hook; does nothing."); }

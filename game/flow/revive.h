@@ -9,8 +9,13 @@ namespace quads {
 
 // The panel's revive buttons. ReviveAds has `Video` and `revive`; LevelAds and LevelAds9 add
 // `Int` (revive) and `VideoAds`, `RewardedAds` (nothing).
+struct ReviveRow {
+    bool levelButtons;  // `Int`, `VideoAds` and `RewardedAds` besides `Video` and `revive`
+};
+
 class ReviveButtons : public FailureFields {
 public:
+    using Row = ReviveRow;
     rt::Ref<rt::Object> adsfailed;  // not read
 
     void revive();
@@ -20,12 +25,13 @@ public:
     void RewardedAds() {}
 
 protected:
+    explicit ReviveButtons(const ReviveRow&) {}
     template <class C>
-    static void declareFields(rt::Declare<C>& d, bool levelButtons);
+    static void declareFields(rt::Declare<C>& d, const ReviveRow& row);
 };
 
 template <class C>
-void ReviveButtons::declareFields(rt::Declare<C>& d, bool levelButtons) {
+void ReviveButtons::declareFields(rt::Declare<C>& d, const ReviveRow& row) {
     d.doc("Revive buttons of the level-failed panel: hide the panel and give the controls back.")
         .field("anim1", &FailureFields::anim1, "the panel's animation (flag \"lvlfailed\")", rt::role("failed"))
         .field("panel", &FailureFields::panel, "the level-failed panel", rt::role("failed"));
@@ -33,27 +39,21 @@ void ReviveButtons::declareFields(rt::Declare<C>& d, bool levelButtons) {
     d.field("swap", &FailureFields::swap, "the swap control (not read; swapstate restores it)", rt::role("swap"))
         .field("swapstate", &FailureFields::swapstate, "", rt::role("swapstate"))
         .field("adsfailed", &ReviveButtons::adsfailed, "not read");
-    if (levelButtons) d.op("Int", &ReviveButtons::Int);
+    if (row.levelButtons) d.op("Int", &ReviveButtons::Int);
     d.op("Video", &ReviveButtons::Video).op("revive", &ReviveButtons::revive);
-    if (levelButtons) d.op("VideoAds", &ReviveButtons::VideoAds).op("RewardedAds", &ReviveButtons::RewardedAds);
+    if (row.levelButtons) d.op("VideoAds", &ReviveButtons::VideoAds).op("RewardedAds", &ReviveButtons::RewardedAds);
 }
 
-#define QUADS_REVIVE(Name, levelButtons)                                                      \
-    class Name : public ReviveButtons {                                                       \
-        RT_COMPONENT(Name)                                                                    \
-    public:                                                                                   \
-        static void declare(rt::Declare<Name>& d) { declareFields(d, levelButtons); }        \
-    };
-QUADS_REVIVE(ReviveAds, false)
-QUADS_REVIVE(LevelAds, true)
-QUADS_REVIVE(LevelAds9, true)
-#undef QUADS_REVIVE
+RT_MEMBER(ReviveAds, ReviveButtons)
+RT_MEMBER(LevelAds, ReviveButtons)
+RT_MEMBER(LevelAds9, ReviveButtons)
 
 // The entry for an advertising service's event notices: "HIDDENREWARDED" revives through `t`.
 // Nothing registers it, so in this game nothing calls it.
 template <class R>
 class AdEventsFor : public rt::Component {
 public:
+    using Row = rt::NoRow;
     rt::Ref<R> t;
     void onAdEventReceived(const std::string& e) {
         [[maybe_unused]] const bool loadFailed = e.find("LOADREWARDEDFAILED") != std::string::npos;
@@ -61,24 +61,18 @@ public:
     }
 
 protected:
+    explicit AdEventsFor(const rt::NoRow&) {}
     template <class C>
-    static void declareFields(rt::Declare<C>& d) {
+    static void declareFields(rt::Declare<C>& d, const rt::NoRow&) {
         d.doc("Revives through its revive component when an advertising notice says the reward was earned.")
             .field("t", &AdEventsFor::t, "the revive component it serves");
         d.op("onAdEventReceived", &AdEventsFor::onAdEventReceived);
     }
 };
 
-#define QUADS_AD_EVENTS(Name, Revive)                                                          \
-    class Name : public AdEventsFor<Revive> {                                                  \
-        RT_COMPONENT(Name)                                                                     \
-    public:                                                                                    \
-        static void declare(rt::Declare<Name>& d) { declareFields(d); }                       \
-    };
-QUADS_AD_EVENTS(AdEvents, ReviveAds)
-QUADS_AD_EVENTS(AdEvents2, LevelAds)
-QUADS_AD_EVENTS(AdEvents3, LevelAds9)
-#undef QUADS_AD_EVENTS
+RT_MEMBER(AdEvents, AdEventsFor<ReviveAds>)
+RT_MEMBER(AdEvents2, AdEventsFor<LevelAds>)
+RT_MEMBER(AdEvents3, AdEventsFor<LevelAds9>)
 
 class AdsInsideLevels : public rt::Component {
     RT_COMPONENT(AdsInsideLevels)

@@ -30,10 +30,8 @@ StartBox ElevatorFamily::box() const {
 
 bool ElevatorFamily::quadsInside() const {
     const StartBox b = box();
-    static constexpr rt::Ref<rt::Node> ElevatorFamily::*nodes[] = {&ElevatorFamily::red, &ElevatorFamily::blue,
-                                                                    &ElevatorFamily::orange, &ElevatorFamily::violet};
     for (ElevatorQuad q : row_.quads) {
-        const bool in = b.holds((this->*nodes[static_cast<int>(q)])->position());
+        const bool in = b.holds(quads[static_cast<size_t>(q)]->position());
         if (in != row_.allInside) return in;  // one out fails "all"; one in passes "any"
     }
     return row_.allInside;

@@ -3,6 +3,7 @@
 // own right direction to a stopper, wait, and run back. One implementation, a row per member:
 // which quads it tests, its box, the wait at the far stopper, and whether it resets a box there.
 #include <optional>
+#include <array>
 #include <vector>
 
 #include "runtime/fields.h"
@@ -29,9 +30,10 @@ struct ElevatorRow {
 
 class ElevatorFamily : public rt::Component {
 public:
+    using Row = ElevatorRow;
     rt::Ref<rt::Body> rb;
     float speed = 100;
-    rt::Ref<rt::Node> red, blue, orange, violet;
+    std::array<rt::Ref<rt::Node>, 4> quads;  // by ElevatorQuad: red, blue, orange, violet
     rt::Ref<rt::Node> spawn1;
     rt::Ref<rt::Object> box1;
     float posy = 0, miny = 0, maxy = 0, minx = 0, maxx = 0;
@@ -56,12 +58,14 @@ private:
 template <class C>
 void ElevatorFamily::declareFields(rt::Declare<C>& d, const ElevatorRow& row) {
     using E = ElevatorFamily;
-    static constexpr rt::Ref<rt::Node> E::*nodes[] = {&E::red, &E::blue, &E::orange, &E::violet};
     static constexpr const char* names[] = {"red", "blue", "orange", "violet"};
     d.doc("An elevator: sets off while a quad is in its start box, and shuttles between its stoppers.")
         .field("rb", &E::rb, "the elevator's body")
         .field("speed", &E::speed, "speed factor: speed × the fixed step, along its right direction");
-    for (ElevatorQuad q : row.quads) d.field(names[static_cast<int>(q)], nodes[static_cast<int>(q)], "a quad tested against the start box");
+    for (ElevatorQuad q : row.quads) {
+        const auto i = static_cast<size_t>(q);
+        d.slot(names[i], &E::quads, i, "a quad tested against the start box");
+    }
     if (row.resetsBox)
         d.field("spawn1", &E::spawn1, "where box1 is put back at the far stopper")
             .field("box1", &E::box1, "an object reset at the far stopper");
@@ -76,20 +80,11 @@ void ElevatorFamily::declareFields(rt::Declare<C>& d, const ElevatorRow& row) {
             .field("maxx", &E::maxx);
 }
 
-#define QUADS_ELEVATOR(Name)                                                       \
-    extern const ElevatorRow k##Name;                                              \
-    class Name : public ElevatorFamily {                                           \
-        RT_COMPONENT(Name)                                                         \
-    public:                                                                        \
-        Name() : ElevatorFamily(k##Name) {}                                        \
-        static void declare(rt::Declare<Name>& d) { declareFields(d, k##Name); }  \
-    };
-QUADS_ELEVATOR(Elevator)
-QUADS_ELEVATOR(Elevator11)
-QUADS_ELEVATOR(Elevator2)
-QUADS_ELEVATOR(Elevator3)
-QUADS_ELEVATOR(ElevatorLv9)
-QUADS_ELEVATOR(Elevatorlv2)
-#undef QUADS_ELEVATOR
+RT_MEMBER(Elevator, ElevatorFamily)
+RT_MEMBER(Elevator11, ElevatorFamily)
+RT_MEMBER(Elevator2, ElevatorFamily)
+RT_MEMBER(Elevator3, ElevatorFamily)
+RT_MEMBER(ElevatorLv9, ElevatorFamily)
+RT_MEMBER(Elevatorlv2, ElevatorFamily)
 
 }  // namespace quads

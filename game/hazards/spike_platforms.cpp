@@ -34,14 +34,7 @@ const SpikeMoverRow kSpikesPlatformMoveLv9{.returnsHome = false, .removesGates =
 
 // ---- The crusher relay -----------------------------------------------------------------
 
-rt::Body& RelayFamily::crusher(Crusher c) const {
-    switch (c) {
-        case First: return *spikes;
-        case Second: return *spikes2;
-        case Third: return *spikes3;
-    }
-    return *spikes;
-}
+rt::Body& RelayFamily::crusher(Crusher c) const { return *crushers.at(static_cast<size_t>(c)); }
 
 void RelayFamily::move(Crusher c, bool drops) {
     const float v = (drops ? -downspeed : upspeed) * fixedStep();

@@ -2,6 +2,7 @@
 // Spike platforms: the crusher relay (three spiked crushers that drop and rise in turn, each
 // handing over to the next at its top) and the moving spike platforms that shuttle between
 // stoppers and take the orange quad.
+#include <array>
 #include <vector>
 
 #include "game/flow/losses.h"
@@ -30,7 +31,8 @@ struct RelayRow {
 
 class RelayFamily : public rt::Component {
 public:
-    rt::Ref<rt::Body> spikes, spikes2, spikes3;
+    using Row = RelayRow;
+    std::array<rt::Ref<rt::Body>, 3> crushers;  // by Crusher: spikes, spikes2, spikes3
     float downspeed = 100;
     float upspeed = 100;
 
@@ -51,26 +53,17 @@ private:
 
 template <class C>
 void RelayFamily::declareFields(rt::Declare<C>& d, const RelayRow& row) {
-    static constexpr rt::Ref<rt::Body> RelayFamily::*bodies[] = {&RelayFamily::spikes, &RelayFamily::spikes2, &RelayFamily::spikes3};
     static constexpr const char* names[] = {"spikes", "spikes2", "spikes3"};
     d.doc("Crusher relay: at each sensor its crusher halts, and a moment later one crusher drops or rises.");
-    for (Crusher c : row.crushers) d.field(names[static_cast<int>(c)], bodies[static_cast<int>(c)], "a crusher's body");
+    for (Crusher c : row.crushers)
+        d.slot(names[static_cast<size_t>(c)], &RelayFamily::crushers, static_cast<size_t>(c), "a crusher's body");
     d.field("downspeed", &RelayFamily::downspeed, "drop factor: speed × the fixed step, downward")
         .field("upspeed", &RelayFamily::upspeed, "rise factor: speed × the fixed step, upward");
 }
 
-#define QUADS_RELAY(Name)                                                          \
-    extern const RelayRow k##Name;                                                 \
-    class Name : public RelayFamily {                                              \
-        RT_COMPONENT(Name)                                                         \
-    public:                                                                        \
-        Name() : RelayFamily(k##Name) {}                                           \
-        static void declare(rt::Declare<Name>& d) { declareFields(d, k##Name); }  \
-    };
-QUADS_RELAY(SpikesPlatformDown)
-QUADS_RELAY(SpikesPlatformDown2)
-QUADS_RELAY(SpikesPlatformDown3)
-#undef QUADS_RELAY
+RT_MEMBER(SpikesPlatformDown, RelayFamily)
+RT_MEMBER(SpikesPlatformDown2, RelayFamily)
+RT_MEMBER(SpikesPlatformDown3, RelayFamily)
 
 // Starts the relay when the orange or violet quad walks in (once: a start runs once).
 class SpikesCrusherCheck : public rt::Component {
@@ -90,6 +83,7 @@ struct SpikeMoverRow {
 
 class SpikeMover : public LethalDevice {
 public:
+    using Row = SpikeMoverRow;
     rt::Ref<rt::Body> platform;
     float speed1 = 200;  // leftward
     float speed2 = 100;  // rightward
@@ -129,16 +123,7 @@ void SpikeMover::declareFields(rt::Declare<C>& d, const SpikeMoverRow& row) {
             .field("g2", &SpikeMover::g2, "destroyed when the orange quad first comes back");
 }
 
-#define QUADS_SPIKE_MOVER(Name)                                                    \
-    extern const SpikeMoverRow k##Name;                                            \
-    class Name : public SpikeMover {                                               \
-        RT_COMPONENT(Name)                                                         \
-    public:                                                                        \
-        Name() : SpikeMover(k##Name) {}                                            \
-        static void declare(rt::Declare<Name>& d) { declareFields(d, k##Name); }  \
-    };
-QUADS_SPIKE_MOVER(Spikesplatformmove)
-QUADS_SPIKE_MOVER(SpikesPlatformMoveLv9)
-#undef QUADS_SPIKE_MOVER
+RT_MEMBER(Spikesplatformmove, SpikeMover)
+RT_MEMBER(SpikesPlatformMoveLv9, SpikeMover)
 
 }  // namespace quads

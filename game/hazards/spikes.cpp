@@ -31,11 +31,6 @@ const SpikeRow kSpikesLv11{{{"RedPlayer", "redplayer", "red", 1},
 
 namespace {
 
-constexpr std::array kObjects{&SpikeFamily::quad0, &SpikeFamily::quad1, &SpikeFamily::quad2};
-constexpr std::array kBodies{&SpikeFamily::body0, &SpikeFamily::body1, &SpikeFamily::body2};
-constexpr std::array kSprites{&SpikeFamily::sprite0, &SpikeFamily::sprite1, &SpikeFamily::sprite2};
-constexpr std::array kCheckpoints{&SpikeFamily::checkpoint1, &SpikeFamily::checkpoint2, &SpikeFamily::checkpoint3};
-
 bool isBlue(const SpikeSlot& s) { return std::string_view(s.tag) == "BluePLayer"; }
 
 // Straight down at speed × the fixed step, set once.
@@ -52,8 +47,8 @@ T* present(const rt::Ref<T>& r) {
 
 LostQuad SpikeFamily::lostQuad(size_t slot) const {
     const SpikeSlot& s = row_.slots[slot];
-    LostQuad q{this->*kObjects[slot], this->*kBodies[slot], this->*kCheckpoints[s.checkpoint - 1]};
-    if (s.sprite) q.moved = this->*kSprites[slot];
+    LostQuad q{quads[slot].object, quads[slot].body, checkpoints[s.checkpoint - 1]};
+    if (s.sprite) q.moved = quads[slot].sprite;
     return q;
 }
 
@@ -62,8 +57,8 @@ void SpikeFamily::onContactBegin(const rt::Contact& other) {
     for (size_t i = 0; i < row_.slots.size(); ++i) {
         if (tag != row_.slots[i].tag) continue;
         if (!firstTouch(other, row_.delay)) return;
-        if (row_.blue == BlueDeparture::TeamLoss && isBlue(row_.slots[i]) && body0->isKinematic() &&
-            body1->isKinematic())
+        if (row_.blue == BlueDeparture::TeamLoss && isBlue(row_.slots[i]) && quads[0].body->isKinematic() &&
+            quads[1].body->isKinematic())
             takeTeam();
         else
             take(i);
@@ -78,17 +73,17 @@ void SpikeFamily::take(size_t slot) {
         // Riders on the blue quad stay where they are; the control comes back even if the
         // blue quad's own listener recorded it a second time.
         loss.swap = SwapOnRespawn::RestoreThenShow;
-        loss.riders = {Place(quad0), Place(sprite1)};
+        loss.riders = {Place(quads[0].object), Place(quads[1].sprite)};
     }
     lose(std::move(loss));
 }
 
 // Blue carrying red and orange: all three go, and come back, together; one life for the team.
 void SpikeFamily::takeTeam() {
-    sprite1->object().setParent(nullptr);
-    quad0->setParent(nullptr);
-    body0->setKinematic(false);
-    body1->setKinematic(false);
+    quads[1].sprite->object().setParent(nullptr);
+    quads[0].object->setParent(nullptr);
+    quads[0].body->setKinematic(false);
+    quads[1].body->setKinematic(false);
     lose({.quads = {lostQuad(2), lostQuad(1), lostQuad(0)}, .delay = row_.delay, .staticOnFailure = row_.staticOnFailure});
 }
 
@@ -107,37 +102,36 @@ void SpikesCheck::onTriggerEnter(const rt::Contact& other) {
 namespace {
 
 struct Release {
-    rt::Ref<rt::Body> SpikesDown::*body;
-    rt::Ref<rt::Object> SpikesDown::*removed;  // destroyed a second after its spike is released
-    double waitAfter;                          // before the next release
+    const char* spike;    // the field of the falling spike
+    const char* removed;  // the field of what goes a second after it
+    double waitAfter;     // before the next release
 };
 
 // The cascade: 0.1 s after the ground is met, then these, 2.7 s in all.
 constexpr double kFirstWait = 0.1;
 constexpr std::array<Release, 9> kCascade{{
-    {&SpikesDown::spikes2, &SpikesDown::spikes21, 0.2},
-    {&SpikesDown::spikes3, &SpikesDown::spikes31, 0.2},
-    {&SpikesDown::spikes4, &SpikesDown::spikes41, 0.3},
-    {&SpikesDown::spikes5, &SpikesDown::spikes51, 0.3},
-    {&SpikesDown::spikes6, &SpikesDown::spikes61, 0.4},
-    {&SpikesDown::spikes7, &SpikesDown::spikes71, 0.4},
-    {&SpikesDown::spikes8, &SpikesDown::spikes81, 0.4},
-    {&SpikesDown::spikes9, &SpikesDown::spikes91, 0.4},
-    {&SpikesDown::spikes10, &SpikesDown::spikes101, 0},
+    {"spikes2", "spikes21", 0.2},
+    {"spikes3", "spikes31", 0.2},
+    {"spikes4", "spikes41", 0.3},
+    {"spikes5", "spikes51", 0.3},
+    {"spikes6", "spikes61", 0.4},
+    {"spikes7", "spikes71", 0.4},
+    {"spikes8", "spikes81", 0.4},
+    {"spikes9", "spikes91", 0.4},
+    {"spikes10", "spikes101", 0},
 }};
+static_assert(kCascade.size() == std::tuple_size<decltype(SpikesDown::drops)>::value);
 
 }  // namespace
 
 void SpikesDown::declare(rt::Declare<SpikesDown>& d) {
     d.doc("On meeting the ground, releases nine falling spikes in turn and removes each a second later.");
-    static constexpr const char* bodies[] = {"spikes2", "spikes3", "spikes4", "spikes5", "spikes6",
-                                             "spikes7", "spikes8", "spikes9", "spikes10"};
-    static constexpr const char* removed[] = {"spikes21", "spikes31", "spikes41", "spikes51", "spikes61",
-                                              "spikes71", "spikes81", "spikes91", "spikes101"};
-    for (size_t i = 0; i < kCascade.size(); ++i) d.field(bodies[i], kCascade[i].body, "a falling spike, in release order");
+    for (size_t i = 0; i < kCascade.size(); ++i)
+        d.slot(kCascade[i].spike, &SpikesDown::drops, i, &Drop::spike, "a falling spike, in release order");
     d.field("speed", &SpikesDown::speed, "drop factor: velocity is speed × the fixed step, downward");
     for (size_t i = 0; i < kCascade.size(); ++i)
-        d.field(removed[i], kCascade[i].removed, "destroyed 1 s after the matching spike is released");
+        d.slot(kCascade[i].removed, &SpikesDown::drops, i, &Drop::removed,
+               "destroyed 1 s after the matching spike is released");
     d.op("fall", &SpikesDown::fall);
 }
 
@@ -148,14 +142,14 @@ void SpikesDown::onContactBegin(const rt::Contact& other) {
 // Every contact with the ground starts another cascade; spikes that are gone by then are skipped.
 rt::Sequence SpikesDown::fall() {
     co_await rt::wait(kFirstWait);
-    for (const Release& r : kCascade) {
+    for (size_t i = 0; i < kCascade.size(); ++i) {
         engine().guarded(this, [&] {
-            if (rt::Body* b = present(this->*r.body)) drop(*b, speed, fixedStep());
+            if (rt::Body* b = present(drops[i].spike)) drop(*b, speed, fixedStep());
         });
         engine().guarded(this, [&] {
-            if (rt::Object* o = present(this->*r.removed)) scene().destroy(o, 1);
+            if (rt::Object* o = present(drops[i].removed)) scene().destroy(o, 1);
         });
-        if (r.waitAfter > 0) co_await rt::wait(r.waitAfter);
+        if (kCascade[i].waitAfter > 0) co_await rt::wait(kCascade[i].waitAfter);
     }
 }
 

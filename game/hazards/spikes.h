@@ -3,6 +3,7 @@
 // their fields and checkpoints, the delay and its departures), and the small trigger devices
 // that drop, release, remove or carry spikes.
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "game/flow/losses.h"
@@ -33,11 +34,15 @@ struct SpikeRow {
 
 class SpikeFamily : public LethalDevice {
 public:
-    // Storage for up to three quads; each member names them as its level data does.
-    rt::Ref<rt::Object> quad0, quad1, quad2;
-    rt::Ref<rt::Body> body0, body1, body2;
-    rt::Ref<rt::Sprite> sprite0, sprite1, sprite2;
-    rt::Ref<rt::Node> checkpoint1, checkpoint2, checkpoint3;
+    using Row = SpikeRow;
+    // What a member keeps of one quad of its row; the row names the fields.
+    struct Quad {
+        rt::Ref<rt::Object> object;
+        rt::Ref<rt::Body> body;
+        rt::Ref<rt::Sprite> sprite;
+    };
+    std::array<Quad, 3> quads;
+    std::array<rt::Ref<rt::Node>, 3> checkpoints;  // checkpoint1 to checkpoint3
 
     void onContactBegin(const rt::Contact& other) override;
 
@@ -55,48 +60,33 @@ private:
 
 template <class C>
 void SpikeFamily::declareFields(rt::Declare<C>& d, const SpikeRow& row) {
-    using Obj = rt::Ref<rt::Object> SpikeFamily::*;
-    using Bod = rt::Ref<rt::Body> SpikeFamily::*;
-    using Spr = rt::Ref<rt::Sprite> SpikeFamily::*;
-    using Cp = rt::Ref<rt::Node> SpikeFamily::*;
-    static constexpr Obj objects[] = {&SpikeFamily::quad0, &SpikeFamily::quad1, &SpikeFamily::quad2};
-    static constexpr Bod bodies[] = {&SpikeFamily::body0, &SpikeFamily::body1, &SpikeFamily::body2};
-    static constexpr Spr sprites[] = {&SpikeFamily::sprite0, &SpikeFamily::sprite1, &SpikeFamily::sprite2};
-    static constexpr Cp checkpoints[] = {&SpikeFamily::checkpoint1, &SpikeFamily::checkpoint2, &SpikeFamily::checkpoint3};
+    using F = SpikeFamily;
     static constexpr const char* cpNames[] = {"checkpoint1", "checkpoint2", "checkpoint3"};
-
     d.doc("A lethal spike: a quad whose body touches it is lost and put back at a checkpoint.");
     declareEffect(d);
     int lastCheckpoint = 0;
     for (size_t i = 0; i < row.slots.size(); ++i) {
         const SpikeSlot& s = row.slots[i];
-        d.field(s.object, objects[i], "a quad it takes: its scene object", rt::tagged(s.tag))
-            .field(s.body, bodies[i], "that quad's body", rt::tagged(s.tag));
+        d.slot(s.object, &F::quads, i, &Quad::object, "a quad it takes: its scene object", rt::tagged(s.tag))
+            .slot(s.body, &F::quads, i, &Quad::body, "that quad's body", rt::tagged(s.tag));
         lastCheckpoint = std::max(lastCheckpoint, s.checkpoint);
     }
-    for (int c = 0; c < lastCheckpoint; ++c) d.field(cpNames[c], checkpoints[c], "a respawn point", rt::role(cpNames[c]));
+    for (int c = 0; c < lastCheckpoint; ++c)
+        d.slot(cpNames[c], &F::checkpoints, size_t(c), "a respawn point", rt::role(cpNames[c]));
     for (size_t i = 0; i < row.slots.size(); ++i)
         if (row.slots[i].sprite)
-            d.field(row.slots[i].sprite, sprites[i], "the quad's sprite renderer; moved at the respawn", rt::tagged(row.slots[i].tag));
+            d.slot(row.slots[i].sprite, &F::quads, i, &Quad::sprite, "the quad's sprite renderer; moved at the respawn",
+                   rt::tagged(row.slots[i].tag));
     declareShared(d);
 }
 
-#define QUADS_SPIKES(Name)                                                                   \
-    extern const SpikeRow k##Name;                                                           \
-    class Name : public SpikeFamily {                                                        \
-        RT_COMPONENT(Name)                                                                   \
-    public:                                                                                  \
-        Name() : SpikeFamily(k##Name) {}                                                     \
-        static void declare(rt::Declare<Name>& d) { declareFields(d, k##Name); }            \
-    };
-QUADS_SPIKES(Spikes)
-QUADS_SPIKES(SpikesLv4)
-QUADS_SPIKES(SpikesLv5)
-QUADS_SPIKES(SpikesLv6)
-QUADS_SPIKES(spikeslv9)
-QUADS_SPIKES(SpikesLV10)
-QUADS_SPIKES(SpikesLv11)
-#undef QUADS_SPIKES
+RT_MEMBER(Spikes, SpikeFamily)
+RT_MEMBER(SpikesLv4, SpikeFamily)
+RT_MEMBER(SpikesLv5, SpikeFamily)
+RT_MEMBER(SpikesLv6, SpikeFamily)
+RT_MEMBER(spikeslv9, SpikeFamily)
+RT_MEMBER(SpikesLV10, SpikeFamily)
+RT_MEMBER(SpikesLv11, SpikeFamily)
 
 // Drops one spike body when the orange quad walks in.
 class SpikesCheck : public rt::Component {
@@ -112,9 +102,13 @@ public:
 class SpikesDown : public rt::Component {
     RT_COMPONENT(SpikesDown)
 public:
-    rt::Ref<rt::Body> spikes2, spikes3, spikes4, spikes5, spikes6, spikes7, spikes8, spikes9, spikes10;
+    // One spike of the cascade, in release order; the cascade's table names the fields.
+    struct Drop {
+        rt::Ref<rt::Body> spike;
+        rt::Ref<rt::Object> removed;  // destroyed a second after its spike is released
+    };
+    std::array<Drop, 9> drops;
     float speed = 100;
-    rt::Ref<rt::Object> spikes21, spikes31, spikes41, spikes51, spikes61, spikes71, spikes81, spikes91, spikes101;
     static void declare(rt::Declare<SpikesDown>& d);
     void onContactBegin(const rt::Contact& other) override;
     rt::Sequence fall();

@@ -59,12 +59,10 @@ void WaterFamily::onContactBegin(const rt::Contact& other) {
 }
 
 void WaterFamily::sink(const rt::Contact& other, bool staticOnFailure) {
-    static constexpr rt::Ref<rt::Object> WaterFamily::*objects[] = {&WaterFamily::quad0, &WaterFamily::quad1};
-    static constexpr rt::Ref<rt::Body> WaterFamily::*bodies[] = {&WaterFamily::body0, &WaterFamily::body1};
     for (size_t i = 0; i < row_.slots.size(); ++i) {
         const WaterSlot& s = row_.slots[i];
         if (other.tag() != s.tag) continue;
-        LostQuad q{this->*objects[i], this->*bodies[i], checkpoint1};
+        LostQuad q{quads[i].object, quads[i].body, checkpoint1};
         q.detach = s.detach;
         lose({.quads = {q}, .delay = row_.delay, .sinkDelay = row_.sink,
               .effectAt = row_.splash ? EffectAt::Quad : EffectAt::None, .staticOnFailure = staticOnFailure,

@@ -36,10 +36,15 @@ struct WaterRow {
 
 class WaterFamily : public LethalDevice {
 public:
+    using Row = WaterRow;
     float speed = 100;
     rt::Ref<rt::Body> water;
-    rt::Ref<rt::Object> quad0, quad1;
-    rt::Ref<rt::Body> body0, body1;
+    // What a member keeps of one quad of its row; the row names the fields.
+    struct Quad {
+        rt::Ref<rt::Object> object;
+        rt::Ref<rt::Body> body;
+    };
+    std::array<Quad, 2> quads;
     rt::Ref<rt::Node> checkpoint1;
 
     void onTriggerEnter(const rt::Contact& other) override;
@@ -58,32 +63,22 @@ private:
 template <class C>
 void WaterFamily::declareFields(rt::Declare<C>& d, const WaterRow& row) {
     using W = WaterFamily;
-    static constexpr rt::Ref<rt::Object> W::*objects[] = {&W::quad0, &W::quad1};
-    static constexpr rt::Ref<rt::Body> W::*bodies[] = {&W::body0, &W::body1};
     d.doc("Lethal water: a quad that falls in stays visible a moment, vanishes and is put back at checkpoint1.");
     if (row.drains)
         d.field("speed", &W::speed, "drain factor: speed × the fixed step, downward")
             .field("water", &W::water, "the water's body, drained 10 s after the blue quad's contact");
     if (row.splash) declareEffect(d);
     for (size_t i = 0; i < row.slots.size(); ++i)
-        d.field(row.slots[i].object, objects[i], "a quad it takes", rt::tagged(row.slots[i].tag))
-            .field(row.slots[i].body, bodies[i], "that quad's body", rt::tagged(row.slots[i].tag));
+        d.slot(row.slots[i].object, &W::quads, i, &Quad::object, "a quad it takes", rt::tagged(row.slots[i].tag))
+            .slot(row.slots[i].body, &W::quads, i, &Quad::body, "that quad's body", rt::tagged(row.slots[i].tag));
     d.field("checkpoint1", &W::checkpoint1, "where the quads are put back", rt::role("checkpoint1"));
     declareShared(d);
 }
 
-#define QUADS_FAMILY_MEMBER(Name, Base, Row)                                       \
-    extern const Row k##Name;                                                      \
-    class Name : public Base {                                                     \
-        RT_COMPONENT(Name)                                                         \
-    public:                                                                        \
-        Name() : Base(k##Name) {}                                                  \
-        static void declare(rt::Declare<Name>& d) { declareFields(d, k##Name); }  \
-    };
-QUADS_FAMILY_MEMBER(Water, WaterFamily, WaterRow)
-QUADS_FAMILY_MEMBER(waterlv7, WaterFamily, WaterRow)
-QUADS_FAMILY_MEMBER(WaterLv9, WaterFamily, WaterRow)
-QUADS_FAMILY_MEMBER(WaterDownLv11, WaterFamily, WaterRow)
+RT_MEMBER(Water, WaterFamily)
+RT_MEMBER(waterlv7, WaterFamily)
+RT_MEMBER(WaterLv9, WaterFamily)
+RT_MEMBER(WaterDownLv11, WaterFamily)
 
 // ---- Quick-reset water -----------------------------------------------------------------
 
@@ -93,6 +88,7 @@ struct QuickWaterRow {
 
 class QuickWaterFamily : public rt::Component {
 public:
+    using Row = QuickWaterRow;
     float speed = 100;
     rt::Ref<rt::Body> water;
     rt::Ref<rt::Object> redplayer;
@@ -131,9 +127,8 @@ void QuickWaterFamily::declareFields(rt::Declare<C>& d, const QuickWaterRow& row
         .field("o", &W::o, "the orange quad's own colour; copied from its sprite at the start");
 }
 
-QUADS_FAMILY_MEMBER(WaterCheck, QuickWaterFamily, QuickWaterRow)
-QUADS_FAMILY_MEMBER(WaterDown, QuickWaterFamily, QuickWaterRow)
-#undef QUADS_FAMILY_MEMBER
+RT_MEMBER(WaterCheck, QuickWaterFamily)
+RT_MEMBER(WaterDown, QuickWaterFamily)
 
 // ---- Water movers and set pieces -------------------------------------------------------
 

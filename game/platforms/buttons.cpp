@@ -8,7 +8,7 @@ namespace quads {
 
 namespace {
 
-constexpr rt::Vec2 kDown{0, -1}, kUp{0, 1}, kLeft{-1, 0}, kRight{1, 0};
+constexpr rt::Vec2 kDownward{0, -1}, kUpward{0, 1}, kLeftward{-1, 0}, kRightward{1, 0};
 
 bool oneOf(const rt::Contact& other, std::initializer_list<const char*> tags) {
     for (const char* t : tags)
@@ -41,18 +41,19 @@ void moveTo(const rt::Ref<rt::Node>& node, const rt::Ref<rt::Node>& to) { node->
 
 // ---- Simple press buttons ----------------------------------------------------------------
 
-const PressRow ButtonLV10::kRow{.tags = {"OrangePlayer"}, .platform = kUp};
-const PressRow ButtonLv11::kRow{.tags = {"RedPlayer", "OrangePlayer"}, .button = kDown, .platform = kDown,
-                                .platformBodyAfter = 2};
-const PressRow ButtonPLatformlv13::kRow{.tags = {"RedPlayer", "OrangePlayer"}, .button = kLeft, .platform = kLeft,
-                                        .platformBodyAfter = 2};
-const PressRow TapButtonlv132::kRow{.tags = {"RedPlayer", "OrangePlayer"}, .button = kUp, .platform = kUp,
-                                    .platformBodyAfter = 2};
-const PressRow Tapbutton::kRow{.tags = {"RedPlayer", "OrangePlayer"}, .button = kLeft, .platform = kDown,
-                               .platformBodyAfter = 2};
-const PressRow Sidebutton::kRow{.tags = {"BluePLayer"}, .button = kLeft, .platform = kDown, .platformBodyAfter = 2};
-const PressRow TapbuttonPlatformDown::kRow{.tags = {"RedPlayer"}, .button = kDown, .platform = kDown,
-                                           .platformKinematicFirst = true, .platformObjectAfter = 8};
+const PressRow kButtonLV10{.tags = {"OrangePlayer"}, .platform = kUpward, .speed = 100};
+const PressRow kButtonLv11{.tags = {"RedPlayer", "OrangePlayer"}, .button = kDownward, .platform = kDownward,
+                           .platformBodyAfter = 2, .speed = 30};
+const PressRow kButtonPLatformlv13{.tags = {"RedPlayer", "OrangePlayer"}, .button = kLeftward, .platform = kLeftward,
+                                   .platformBodyAfter = 2, .speed = 30};
+const PressRow kTapButtonlv132{.tags = {"RedPlayer", "OrangePlayer"}, .button = kUpward, .platform = kUpward,
+                               .platformBodyAfter = 2, .speed = 30};
+const PressRow kTapbutton{.tags = {"RedPlayer", "OrangePlayer"}, .button = kLeftward, .platform = kDownward,
+                          .platformBodyAfter = 2, .speed = 30};
+const PressRow kSidebutton{.tags = {"BluePLayer"}, .button = kLeftward, .platform = kDownward, .platformBodyAfter = 2,
+                           .speed = 100};
+const PressRow kTapbuttonPlatformDown{.tags = {"RedPlayer"}, .button = kDownward, .platform = kDownward,
+                                      .platformKinematicFirst = true, .platformObjectAfter = 8, .speed = 50};
 
 void PressButton::onContactBegin(const rt::Contact& other) {
     bool listed = false;
@@ -89,7 +90,7 @@ void ButtonPlatform::declare(rt::Declare<ButtonPlatform>& d) {
 void ButtonPlatform::onContactBegin(const rt::Contact& other) {
     if (!redOrOrange(other)) return;
     rt::Engine& e = engine();
-    e.guarded(this, [&] { send(button, kDown, speed, fixedStep()); });
+    e.guarded(this, [&] { send(button, kDownward, speed, fixedStep()); });
     start(CamFocus1());
     e.guarded(this, [&] {
         pm->firstposx = 18;
@@ -100,7 +101,7 @@ void ButtonPlatform::onContactBegin(const rt::Contact& other) {
 rt::Sequence ButtonPlatform::CamFocus1() {
     PanView view(cam1, cam2);
     engine().guarded(this, [&] {
-        send(platform, kDown, speed, fixedStep());
+        send(platform, kDownward, speed, fixedStep());
         dropBody(scene(), platform, 2);
     });
     co_await rt::wait(3);
@@ -121,7 +122,7 @@ void TapBuonlv8::declare(rt::Declare<TapBuonlv8>& d) {
 
 void TapBuonlv8::onContactBegin(const rt::Contact& other) {
     if (!redOrOrange(other)) return;
-    engine().guarded(this, [&] { send(button, kDown, speed, fixedStep()); });
+    engine().guarded(this, [&] { send(button, kDownward, speed, fixedStep()); });
     start(Camerapan());
 }
 
@@ -129,7 +130,7 @@ rt::Sequence TapBuonlv8::Camerapan() {
     PanView view(c1, c2);
     co_await rt::wait(2);
     for (auto* p : {&platform, &platform1, &platform2, &platform3})
-        engine().guarded(this, [&] { send(*p, kDown, speed, fixedStep()); });
+        engine().guarded(this, [&] { send(*p, kDownward, speed, fixedStep()); });
     co_await rt::wait(3);
 }
 
@@ -146,8 +147,8 @@ void ButtonLv6::declare(rt::Declare<ButtonLv6>& d) {
 void ButtonLv6::onContactContinue(const rt::Contact& other) {
     if (!oneOf(other, {"RedPlayer", "OrangePlayer", "VioletPlayer"})) return;
     engine().guarded(this, [&] {
-        send(button, kDown, speed, fixedStep());
-        send(platform, kDown, speed, fixedStep());
+        send(button, kDownward, speed, fixedStep());
+        send(platform, kDownward, speed, fixedStep());
     });
     start(Camerapan());
 }
@@ -157,7 +158,7 @@ void ButtonLv6::onContactContinue(const rt::Contact& other) {
 rt::Sequence ButtonLv6::Camerapan() {
     PanView view(c1, c2);
     co_await rt::wait(0.5);
-    engine().guarded(this, [&] { send(platform, kDown, speed, fixedStep()); });
+    engine().guarded(this, [&] { send(platform, kDownward, speed, fixedStep()); });
     co_await rt::wait(3);
     view.back();
     co_await rt::wait(0.5);
@@ -201,7 +202,7 @@ void ButtonLv8::onContactBegin(const rt::Contact& other) {
         if (auto* o = dynamic_cast<rt::Object*>(g)) scene().destroy(o);
         if (rt::Object* p = present(peffect)) scene().destroy(p);
     });
-    e.guarded(this, [&] { send(button, kDown, speedbuttton, fixedStep()); });
+    e.guarded(this, [&] { send(button, kDownward, speedbuttton, fixedStep()); });
     e.guarded(this, [&] { cm->enabled = false; });
     e.guarded(this, [&] {
         moveTo(checkpoint2, checkpoint3);
@@ -217,10 +218,10 @@ rt::Sequence ButtonLv8::Platform() {
 }
 
 rt::Sequence ButtonLv8::Camerapan() {
-    engine().guarded(this, [&] { send(platform, kDown, speed, fixedStep()); });
+    engine().guarded(this, [&] { send(platform, kDownward, speed, fixedStep()); });
     co_await rt::wait(0.2);
     PanView view(c1, c2, cm);
-    engine().guarded(this, [&] { send(Door, kDown, 100, fixedStep()); });
+    engine().guarded(this, [&] { send(Door, kDownward, 100, fixedStep()); });
     engine().guarded(this, [&] {
         if (rt::Object* o = present(D)) scene().destroy(o, 3);
     });
@@ -251,25 +252,34 @@ void TapButtonLv4::onStart() {
 void TapButtonLv4::onContactBegin(const rt::Contact& other) {
     if (!redOrOrange(other)) return;
     rt::Engine& e = engine();
-    e.guarded(this, [&] { send(button, kDown, speed, fixedStep()); });
+    e.guarded(this, [&] { send(button, kDownward, speed, fixedStep()); });
     for (auto* p : {&platform, &platform1, &platform2, &platform3})
         e.guarded(this, [&] {
-            send(*p, kDown, speed, fixedStep());
+            send(*p, kDownward, speed, fixedStep());
             dropBody(scene(), *p, 2);
         });
     start(CamFocus());
 }
 
-rt::Sequence TapButtonLv4::CamFocus() {
+namespace {
+
+// The view on the platforms' camera for `seconds`, the quads' cameras off meanwhile. The
+// references are the button's own fields: the sequence ends with the button.
+rt::Sequence focusPlatforms(rt::Component& button, rt::Ref<rt::Camera>& camorange, rt::Ref<rt::Object>& camera1,
+                            rt::Ref<rt::Camera>& cam2, double seconds) {
     camorange->enabled = false;
     camera1->hide();
     cam2->enabled = true;
-    co_await rt::wait(3);
-    engine().log().write("Yesssss");
+    co_await rt::wait(seconds);
+    button.engine().log().write("Yesssss");
     camera1->show();
     camorange->enabled = true;
     cam2->enabled = false;
 }
+
+}  // namespace
+
+rt::Sequence TapButtonLv4::CamFocus() { return focusPlatforms(*this, camorange, camera1, cam2, 3); }
 
 void TapButtonlv42::declare(rt::Declare<TapButtonlv42>& d) {
     d.doc("Hands the level from the two-quad controller to the three-quad one, with a camera switch.")
@@ -296,8 +306,8 @@ void TapButtonlv42::onContactBegin(const rt::Contact& other) {
     if (!redOrOrange(other)) return;
     rt::Engine& e = engine();
     e.guarded(this, [&] {
-        send(button, kDown, speedbuttton, fixedStep());
-        send(platform, kDown, speed, fixedStep());
+        send(button, kDownward, speedbuttton, fixedStep());
+        send(platform, kDownward, speed, fixedStep());
     });
     e.guarded(this, [&] { sp->enabled = false; });
     e.guarded(this, [&] { swap->hide(); });
@@ -315,16 +325,7 @@ rt::Sequence TapButtonlv42::Platform() {
     platform1->hide();
 }
 
-rt::Sequence TapButtonlv42::CamFocus() {
-    camorange->enabled = false;
-    camera1->hide();
-    cam2->enabled = true;
-    co_await rt::wait(4.5);
-    engine().log().write("Yesssss");
-    camera1->show();
-    camorange->enabled = true;
-    cam2->enabled = false;
-}
+rt::Sequence TapButtonlv42::CamFocus() { return focusPlatforms(*this, camorange, camera1, cam2, 4.5); }
 
 // ---- Hold buttons ------------------------------------------------------------------------
 
@@ -341,7 +342,7 @@ void TapButtonLv6::onContactContinue(const rt::Contact& other) {
     if (!oneOf(other, {"RedPlayer", "OrangePlayer", "VioletPlayer"})) return;
     engine().guarded(this, [&] { s->color = {1, 0, 0, 1}; });
     platform->setBodyType(rt::BodyType::Kinematic);
-    platform->setVelocity(kDown * (speed * fixedStep()));
+    platform->setVelocity(kDownward * (speed * fixedStep()));
     start(settle());
 }
 
@@ -422,7 +423,7 @@ void Stop2::onStep() { start(go()); }
 
 rt::Sequence Stop2::go() {
     co_await rt::wait(24);
-    platform->setVelocity(kRight * (speed * fixedStep()));
+    platform->setVelocity(kRightward * (speed * fixedStep()));
 }
 
 void Stop2::onContactBegin(const rt::Contact& other) {

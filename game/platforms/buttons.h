@@ -24,23 +24,25 @@ struct PressRow {
     double platformBodyAfter = -1;    // the platform's body is destroyed (it stays as ground); -1 never
     double platformObjectAfter = -1;  // the platform's whole object is destroyed; -1 never
     double selfAfter = 1;             // the button's own object
+    float speed = 0;                  // `speed`'s default
 };
 
 // A contact with a listed quad sends the button and its platform off at speed × the fixed step
 // and removes what the row says after its delays.
 class PressButton : public rt::Component {
 public:
+    using Row = PressRow;
     rt::Ref<rt::Body> button, platform;
     float speed = 0;
 
     void onContactBegin(const rt::Contact& other) override;
 
 protected:
-    PressButton(const PressRow& row, float speed0) : speed(speed0), row_(row) {}
+    explicit PressButton(const PressRow& row) : speed(row.speed), row_(row) {}
     template <class C>
-    static void declareFields(rt::Declare<C>& d) {
+    static void declareFields(rt::Declare<C>& d, const PressRow& row) {
         d.doc("A press button: a listed quad's touch sends it and its platform off.");
-        if (C::kRow.button != rt::Vec2{}) d.field("button", &PressButton::button, "the button's body");
+        if (row.button != rt::Vec2{}) d.field("button", &PressButton::button, "the button's body");
         d.field("platform", &PressButton::platform, "the platform's body")
             .field("speed", &PressButton::speed, "velocity factor of both: speed × the fixed step");
     }
@@ -49,22 +51,13 @@ private:
     const PressRow& row_;
 };
 
-#define QUADS_PRESS(Name, speed0)                                              \
-    class Name : public PressButton {                                          \
-        RT_COMPONENT(Name)                                                     \
-    public:                                                                    \
-        static const PressRow kRow;                                            \
-        Name() : PressButton(kRow, speed0) {}                                  \
-        static void declare(rt::Declare<Name>& d) { declareFields(d); }        \
-    };
-QUADS_PRESS(ButtonLV10, 100)
-QUADS_PRESS(ButtonLv11, 30)
-QUADS_PRESS(ButtonPLatformlv13, 30)
-QUADS_PRESS(TapButtonlv132, 30)
-QUADS_PRESS(Tapbutton, 30)
-QUADS_PRESS(Sidebutton, 100)
-QUADS_PRESS(TapbuttonPlatformDown, 50)
-#undef QUADS_PRESS
+RT_MEMBER(ButtonLV10, PressButton)
+RT_MEMBER(ButtonLv11, PressButton)
+RT_MEMBER(ButtonPLatformlv13, PressButton)
+RT_MEMBER(TapButtonlv132, PressButton)
+RT_MEMBER(Tapbutton, PressButton)
+RT_MEMBER(Sidebutton, PressButton)
+RT_MEMBER(TapbuttonPlatformDown, PressButton)
 
 // ---- Buttons that pan the view -----------------------------------------------------------
 

@@ -28,12 +28,6 @@ const CarryRow kPlatformMove{{{"RedPlayer"}, {"OrangePlayer"}}, false};
 const CarryRow kPlatformMoveLV3{{{"RedPlayer"}, {"VioletPlayer"}}, true};
 const CarryRow kPlatformBeizer{{{"RedPlayer"}, {"OrangePlayer"}}, true};
 
-namespace {
-constexpr rt::Ref<rt::Body> CarryingPlatform::*kCarried[] = {&CarryingPlatform::body0, &CarryingPlatform::body1};
-constexpr rt::Ref<rt::Animator> CarryingPlatform::*kAnims[] = {&CarryingPlatform::anim0, &CarryingPlatform::anim1,
-                                                              &CarryingPlatform::anim2};
-}  // namespace
-
 int CarryingPlatform::slotOf(const rt::Contact& other) const {
     for (size_t i = 0; i < row_.slots.size(); ++i)
         if (other.tag() == row_.slots[i].tag) return static_cast<int>(i);
@@ -43,16 +37,16 @@ int CarryingPlatform::slotOf(const rt::Contact& other) const {
 void CarryingPlatform::carry(const rt::Contact& other) {
     const int i = slotOf(other);
     if (i < 0) return;
-    if (row_.slots[i].carried) (this->*kCarried[i])->object().setParent(&object());
-    (this->*kAnims[i])->enabled = false;
+    if (row_.slots[i].carried) riders[i].body->object().setParent(&object());
+    riders[i].anim->enabled = false;
 }
 
 void CarryingPlatform::onContactEnd(const rt::Contact& other) {
     const int i = slotOf(other);
     if (i < 0) return;
     // Detached from whatever it hangs from now, not only from this platform.
-    if (row_.slots[i].carried) (this->*kCarried[i])->object().setParent(nullptr);
-    (this->*kAnims[i])->enabled = true;
+    if (row_.slots[i].carried) riders[i].body->object().setParent(nullptr);
+    riders[i].anim->enabled = true;
 }
 
 CircularMotionPltform::CircularMotionPltform() : CarryingPlatform(kCircularMotionPltform) {}
@@ -65,11 +59,11 @@ void CircularMotionPltform::declare(rt::Declare<CircularMotionPltform>& d) {
         .field("timetocompletecircle", &CircularMotionPltform::timetocompletecircle, "seconds per turn")
         .field("centre", &CircularMotionPltform::centre, "centre of the circle; taken from point at the start")
         .field("point", &CircularMotionPltform::point, "marks the centre")
-        .field("red", &CarryingPlatform::body0, "the red quad, carried")
-        .field("orange", &CarryingPlatform::body1, "the orange quad, carried")
-        .field("anim", &CarryingPlatform::anim0, "the red quad's animation, off while it rides")
-        .field("anim2", &CarryingPlatform::anim1, "the orange quad's animation, off while it rides")
-        .field("anim3", &CarryingPlatform::anim2, "the blue quad's animation, off while it touches");
+        .slot("red", &CarryingPlatform::riders, 0, &Rider::body, "the red quad, carried")
+        .slot("orange", &CarryingPlatform::riders, 1, &Rider::body, "the orange quad, carried")
+        .slot("anim", &CarryingPlatform::riders, 0, &Rider::anim, "the red quad's animation, off while it rides")
+        .slot("anim2", &CarryingPlatform::riders, 1, &Rider::anim, "the orange quad's animation, off while it rides")
+        .slot("anim3", &CarryingPlatform::riders, 2, &Rider::anim, "the blue quad's animation, off while it touches");
 }
 
 void CircularMotionPltform::onCreate() { speed = kTwoPi / timetocompletecircle; }
@@ -101,21 +95,22 @@ PlatformBeizer::PlatformBeizer() : CarryingPlatform(kPlatformBeizer) {}
 
 void PlatformBeizer::declare(rt::Declare<PlatformBeizer>& d) {
     d.doc("Carries the red and orange quads; what moves it is level data (a path walker).")
-        .field("redplayer", &CarryingPlatform::body0, "the red quad")
-        .field("orangeplayer", &CarryingPlatform::body1, "the orange quad")
-        .field("anim", &CarryingPlatform::anim0, "the red quad's animation, off while it rides")
-        .field("anim2", &CarryingPlatform::anim1, "the orange quad's animation, off while it rides");
+        .slot("redplayer", &CarryingPlatform::riders, 0, &Rider::body, "the red quad")
+        .slot("orangeplayer", &CarryingPlatform::riders, 1, &Rider::body, "the orange quad")
+        .slot("anim", &CarryingPlatform::riders, 0, &Rider::anim, "the red quad's animation, off while it rides")
+        .slot("anim2", &CarryingPlatform::riders, 1, &Rider::anim, "the orange quad's animation, off while it rides");
 }
 
 // ---- One-shot movers ---------------------------------------------------------------------
 
-const MoverRow PlatformDown::kRow{.tags = {"RedPlayer", "OrangePlayer"}};
-const MoverRow Collisionexitplatform::kRow{.tags = {"RedPlayer", "OrangePlayer"}, .on = MoverEvent::Ends, .delay = 0.3};
-const MoverRow PlatformerDown::kRow{.tags = {"RedPlayer"}, .delay = 1, .makeKinematic = true, .dialog3 = true,
-                                    .destroySelfAfter = 3};
-const MoverRow Up::kRow{.tags = {"BluePLayer"}, .direction = {0, 1}};
-const MoverRow slow::kRow{.tags = {"BluePLayer"}, .slowsRotators = true, .destroySelfAfter = 0,
-                          .destroyPlatformAfter = 2};
+const MoverRow kPlatformDown{.tags = {"RedPlayer", "OrangePlayer"}, .speed = 200};
+const MoverRow kCollisionexitplatform{.tags = {"RedPlayer", "OrangePlayer"}, .on = MoverEvent::Ends, .delay = 0.3,
+                                      .speed = 100};
+const MoverRow kPlatformerDown{.tags = {"RedPlayer"}, .delay = 1, .makeKinematic = true, .dialog3 = true,
+                               .destroySelfAfter = 3, .speed = 50};
+const MoverRow kUp{.tags = {"BluePLayer"}, .direction = {0, 1}, .body = "elevator", .speed = 500};
+const MoverRow kslow{.tags = {"BluePLayer"}, .slowsRotators = true, .destroySelfAfter = 0,
+                     .destroyPlatformAfter = 2, .speed = 100};
 
 void OneShotMover::onContactBegin(const rt::Contact& other) { heard(other, MoverEvent::Begins); }
 void OneShotMover::onContactEnd(const rt::Contact& other) { heard(other, MoverEvent::Ends); }
@@ -137,7 +132,7 @@ rt::Sequence OneShotMover::later() {
 void OneShotMover::act() {
     rt::Engine& e = engine();
     if (row_.slowsRotators)
-        for (auto* r : {&rot0, &rot1, &rot2, &rot3}) e.guarded(this, [&] { (*r)->rotatespeed = 10; });
+        for (auto& r : rotators) e.guarded(this, [&] { r->rotatespeed = 10; });
     e.guarded(this, [&] {
         if (row_.makeKinematic) platform->setBodyType(rt::BodyType::Kinematic);
         platform->setVelocity(row_.direction * (speed * fixedStep()));

@@ -2,6 +2,7 @@
 // Platforms that move, drop, rise and turn: the carrying platforms (one carry rule, a row per
 // member), the one-shot movers (one mover, a row per member), the lethal rotating platform, the
 // turning pieces with their switches, and the clean-up of spent effects.
+#include <array>
 #include <vector>
 
 #include "game/flow/losses.h"
@@ -29,9 +30,12 @@ struct CarryRow {
 // the contact ends.
 class CarryingPlatform : public rt::Component {
 public:
-    // Slot storage; each member names them as its level data does.
-    rt::Ref<rt::Body> body0, body1;
-    rt::Ref<rt::Animator> anim0, anim1, anim2;
+    // A quad it carries, in the row's order; each member names the fields as its level data does.
+    struct Rider {
+        rt::Ref<rt::Body> body;      // carried (the third quad only touches)
+        rt::Ref<rt::Animator> anim;  // off while it rides
+    };
+    std::array<Rider, 3> riders;
 
     void onContactBegin(const rt::Contact& other) override { carry(other); }
     void onContactContinue(const rt::Contact& other) override {
@@ -112,10 +116,10 @@ void BackAndForth::declareFields(rt::Declare<C>& d, const char* second) {
         .field("firstposx", &BackAndForth::firstposx, "middle of the travel; the start x when the scene starts")
         .field("maxdistnce", &BackAndForth::maxdistnce, "half the travel range")
         .field("movetoright", &BackAndForth::movetoright, "current direction; true when the scene starts")
-        .field("redplayer", &CarryingPlatform::body0, "the red quad")
-        .field(second, &CarryingPlatform::body1, "the second carried quad")
-        .field("anim", &CarryingPlatform::anim0, "the red quad's animation, off while it rides")
-        .field("anim2", &CarryingPlatform::anim1, "the second quad's animation, off while it rides");
+        .slot("redplayer", &CarryingPlatform::riders, 0, &Rider::body, "the red quad")
+        .slot(second, &CarryingPlatform::riders, 1, &Rider::body, "the second carried quad")
+        .slot("anim", &CarryingPlatform::riders, 0, &Rider::anim, "the red quad's animation, off while it rides")
+        .slot("anim2", &CarryingPlatform::riders, 1, &Rider::anim, "the second quad's animation, off while it rides");
 }
 
 // ---- One-shot movers ---------------------------------------------------------------------
@@ -132,22 +136,25 @@ struct MoverRow {
     bool slowsRotators = false;    // rt, rt1, rt2, rt3 turn at 10
     double destroySelfAfter = -1;  // the component's own object; -1 never
     double destroyPlatformAfter = -1;  // the platform's object; -1 never
+    const char* body = "platform";     // the name of the body's field
+    float speed = 0;                   // `speed`'s default
 };
 
 // Sets its platform's velocity once when a listed quad arrives (or leaves).
 class OneShotMover : public rt::Component {
 public:
+    using Row = MoverRow;
     rt::Ref<rt::Body> platform;
     float speed = 0;
-    rt::Ref<class PlatformRotate> rot0, rot1, rot2, rot3;  // slow's rt, rt1, rt2, rt3
+    std::array<rt::Ref<class PlatformRotate>, 4> rotators;  // slow's rt, rt1, rt2, rt3
 
     void onContactBegin(const rt::Contact& other) override;
     void onContactEnd(const rt::Contact& other) override;
 
 protected:
-    OneShotMover(const MoverRow& row, float speed0) : speed(speed0), row_(row) {}
+    explicit OneShotMover(const MoverRow& row) : speed(row.speed), row_(row) {}
     template <class C>
-    static void declareFields(rt::Declare<C>& d, const char* body);
+    static void declareFields(rt::Declare<C>& d, const MoverRow& row);
 
 private:
     void heard(const rt::Contact& other, MoverEvent e);
@@ -157,31 +164,22 @@ private:
 };
 
 template <class C>
-void OneShotMover::declareFields(rt::Declare<C>& d, const char* body) {
+void OneShotMover::declareFields(rt::Declare<C>& d, const MoverRow& row) {
     d.doc("Sets its platform moving once a listed quad arrives (or leaves).");
-    if (C::kRow.slowsRotators)
-        d.field("rt", &OneShotMover::rot0, "a rotating platform slowed to 10")
-            .field("rt1", &OneShotMover::rot1)
-            .field("rt2", &OneShotMover::rot2)
-            .field("rt3", &OneShotMover::rot3);
-    d.field(body, &OneShotMover::platform, "the body set moving")
+    if (row.slowsRotators)
+        d.slot("rt", &OneShotMover::rotators, 0, "a rotating platform slowed to 10")
+            .slot("rt1", &OneShotMover::rotators, 1)
+            .slot("rt2", &OneShotMover::rotators, 2)
+            .slot("rt3", &OneShotMover::rotators, 3);
+    d.field(row.body, &OneShotMover::platform, "the body set moving")
         .field("speed", &OneShotMover::speed, "velocity is speed × the fixed step");
 }
 
-#define QUADS_MOVER(Name, body, speed0)                                                  \
-    class Name : public OneShotMover {                                                   \
-        RT_COMPONENT(Name)                                                               \
-    public:                                                                              \
-        static const MoverRow kRow;                                                      \
-        Name() : OneShotMover(kRow, speed0) {}                                           \
-        static void declare(rt::Declare<Name>& d) { declareFields(d, body); }           \
-    };
-QUADS_MOVER(PlatformDown, "platform", 200)
-QUADS_MOVER(Collisionexitplatform, "platform", 100)
-QUADS_MOVER(PlatformerDown, "platform", 50)
-QUADS_MOVER(Up, "elevator", 500)
-QUADS_MOVER(slow, "platform", 100)
-#undef QUADS_MOVER
+RT_MEMBER(PlatformDown, OneShotMover)
+RT_MEMBER(Collisionexitplatform, OneShotMover)
+RT_MEMBER(PlatformerDown, OneShotMover)
+RT_MEMBER(Up, OneShotMover)
+RT_MEMBER(slow, OneShotMover)
 
 // ---- The lethal rotating platform --------------------------------------------------------
 

@@ -4,6 +4,8 @@
 
 namespace quads {
 
+const rt::NoRow kBluePlayer{}, kBluePlayerLv8{}, kBluePlayerLv11{};
+
 void rideOn(rt::Body& rider, rt::Node& carrier, int swap) {
     rider.object().setParent(&carrier);
     if (swap == 1) setRiderKinematic(rider, true);

@@ -32,6 +32,7 @@ void letGo(rt::Body& rider, const rt::Node& carrier);
 
 class Carrier : public rt::Component {
 public:
+    using Row = rt::NoRow;
     rt::Ref<rt::Body> redplayer, orangeplayer;
 
     void onContactBegin(const rt::Contact& other) override { carry(other); }
@@ -41,7 +42,7 @@ public:
 protected:
     virtual const SwapController& controller() const = 0;
     template <class C>
-    static void declareFields(rt::Declare<C>& d);
+    static void declareFields(rt::Declare<C>& d, const rt::NoRow&);
 
 private:
     void carry(const rt::Contact& other);
@@ -53,29 +54,22 @@ public:
     rt::Ref<Ctrl> swap;
 
 protected:
+    explicit CarrierOf(const rt::NoRow&) {}
     const SwapController& controller() const override { return *swap; }
 };
 
 template <class C>
-void Carrier::declareFields(rt::Declare<C>& d) {
+void Carrier::declareFields(rt::Declare<C>& d, const rt::NoRow&) {
     d.doc("The blue quad carries the red and orange quads that touch it.")
         .field("redplayer", &Carrier::redplayer)
         .field("orangeplayer", &Carrier::orangeplayer)
         .field("swap", &C::swap, "the level controller: its selection decides the riders' body type");
 }
 
-#define QUADS_CARRIER(Name, Ctrl)                                            \
-    class Name : public CarrierOf<Ctrl> {                                    \
-        RT_COMPONENT(Name)                                                   \
-    public:                                                                  \
-        static void declare(rt::Declare<Name>& d) { declareFields(d); }     \
-    };
 
-QUADS_CARRIER(BluePlayer, Swap4button)
-QUADS_CARRIER(BluePlayerLv8, Swap3ButtonLv8)
-QUADS_CARRIER(BluePlayerLv11, Swap3ButtonLv8)
-
-#undef QUADS_CARRIER
+RT_MEMBER(BluePlayer, CarrierOf<Swap4button>)
+RT_MEMBER(BluePlayerLv8, CarrierOf<Swap3ButtonLv8>)
+RT_MEMBER(BluePlayerLv11, CarrierOf<Swap3ButtonLv8>)
 
 // Switches the carrier on in water and off on the ground.
 template <class Target>
@@ -173,6 +167,7 @@ struct ListenerRow {
 
 class QuadListener : public rt::Component {
 public:
+    using Row = ListenerRow;
     rt::Ref<rt::Body> orangeplayer, blueplayer;  // the rider's own body and its carrier
     rt::Ref<rt::AudioSource> a;
     rt::Ref<rt::Object> DialogCanvas;
@@ -211,10 +206,7 @@ protected:
         if constexpr (std::is_base_of_v<SwapController, Ctrl>) return *ctrl;
         else rt::raiseMissing("this quad has no controller to release");
     }
-    Narration& narration() override {
-        if constexpr (std::is_base_of_v<Narration, Dialog>) return *dialog;
-        else rt::raiseMissing("this quad has no narration component");
-    }
+    Narration& narration() override { return narrationOf(dialog, "this quad has no narration component"); }
 };
 
 template <class C>
@@ -237,35 +229,26 @@ void QuadListener::declareFields(rt::Declare<C>& d, const ListenerRow& row) {
         d.field("swapstate", &QuadListener::swapstate, "records and hides the swap control when this quad is taken");
 }
 
-#define QUADS_LISTENER(Name, Ctrl, Dialog)                                       \
-    extern const ListenerRow k##Name;                                            \
-    class Name : public ListenerMember<Ctrl, Dialog> {                           \
-        RT_COMPONENT(Name)                                                       \
-    public:                                                                      \
-        Name() : ListenerMember(k##Name) {}                                      \
-        static void declare(rt::Declare<Name>& d) { declareFields(d, k##Name); } \
-    };
 
-QUADS_LISTENER(BluePlayerLv9, Swap4button, NoDialog)
-QUADS_LISTENER(BluePlayerLv10, Swap4button, NoDialog)
-QUADS_LISTENER(BluePlayerLv11Ads, Swap3ButtonLv8, NoDialog)
-QUADS_LISTENER(OrangePlayerLv5, NoController, DialogLv5)
-QUADS_LISTENER(OrangePlayerLv5Ads, Swap2ButtonLv5, NoDialog)
-QUADS_LISTENER(OrangePlayerLv7, Swap3ButtonLv6, NoDialog)
-QUADS_LISTENER(OrangePlayerLv8, Swap3ButtonLv8, DialogLv8)
-QUADS_LISTENER(OrangePlayerLv9, Swap4button, NoDialog)
-QUADS_LISTENER(OrangePlayerLv10, Swap4button, NoDialog)
-QUADS_LISTENER(OrangePlayerLv12, Swap3ButtonLv6, NoDialog)
-QUADS_LISTENER(OrangePlayerLv15, Swap4ButtonLv15, DialogLv15)
-QUADS_LISTENER(OrangePlayer, Swap4button, NoDialog)
-QUADS_LISTENER(OrangePlayerLv11, Swap3ButtonLv8, NoDialog)
-QUADS_LISTENER(VioletPlayer, NoController, NoDialog)
-QUADS_LISTENER(VioletPlayerLv3, Swap2Button, NoDialog)
-QUADS_LISTENER(VioletPlayerLv4, Swap2ButtonLv4, NoDialog)
-QUADS_LISTENER(VioletPlayerLv12, Swap3ButtonLv6, NoDialog)
-QUADS_LISTENER(VioletPlayerLv151, Swap4ButtonLv15, NoDialog)
+RT_MEMBER(BluePlayerLv9, ListenerMember<Swap4button, NoDialog>)
+RT_MEMBER(BluePlayerLv10, ListenerMember<Swap4button, NoDialog>)
+RT_MEMBER(BluePlayerLv11Ads, ListenerMember<Swap3ButtonLv8, NoDialog>)
+RT_MEMBER(OrangePlayerLv5, ListenerMember<NoController, DialogLv5>)
+RT_MEMBER(OrangePlayerLv5Ads, ListenerMember<Swap2ButtonLv5, NoDialog>)
+RT_MEMBER(OrangePlayerLv7, ListenerMember<Swap3ButtonLv6, NoDialog>)
+RT_MEMBER(OrangePlayerLv8, ListenerMember<Swap3ButtonLv8, DialogLv8>)
+RT_MEMBER(OrangePlayerLv9, ListenerMember<Swap4button, NoDialog>)
+RT_MEMBER(OrangePlayerLv10, ListenerMember<Swap4button, NoDialog>)
+RT_MEMBER(OrangePlayerLv12, ListenerMember<Swap3ButtonLv6, NoDialog>)
+RT_MEMBER(OrangePlayerLv15, ListenerMember<Swap4ButtonLv15, DialogLv15>)
+RT_MEMBER(OrangePlayer, ListenerMember<Swap4button, NoDialog>)
+RT_MEMBER(OrangePlayerLv11, ListenerMember<Swap3ButtonLv8, NoDialog>)
+RT_MEMBER(VioletPlayer, ListenerMember<NoController, NoDialog>)
+RT_MEMBER(VioletPlayerLv3, ListenerMember<Swap2Button, NoDialog>)
+RT_MEMBER(VioletPlayerLv4, ListenerMember<Swap2ButtonLv4, NoDialog>)
+RT_MEMBER(VioletPlayerLv12, ListenerMember<Swap3ButtonLv6, NoDialog>)
+RT_MEMBER(VioletPlayerLv151, ListenerMember<Swap4ButtonLv15, NoDialog>)
 
-#undef QUADS_LISTENER
 
 // ---- Tilt ------------------------------------------------------------------------------
 

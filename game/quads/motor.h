@@ -41,6 +41,33 @@ private:
     bool wasHeld_ = false;
 };
 
+// The three held on-screen inputs and the six handlers their buttons call. A controller declares
+// the flags under its own names, and the handlers with declareInputOps.
+struct HeldInputs {
+    bool downr = false;  // run right is held
+    bool downl = false;  // run left is held
+    bool jump = false;   // jump is held
+
+    void onPointerDownR() { downr = true; }
+    void onPointerUpR() { downr = false; }
+    void onPointerDownL() { downl = true; }
+    void onPointerUpL() { downl = false; }
+    void Jumpdown() { jump = true; }
+    void jumpUp() { jump = false; }
+    // Lets go of all three (the hazard listeners and films call this).
+    void release() { downr = downl = jump = false; }
+
+    template <class C>
+    static void declareInputOps(rt::Declare<C>& d) {
+        d.op("onPointerDownR", &HeldInputs::onPointerDownR)
+            .op("onPointerUpR", &HeldInputs::onPointerUpR)
+            .op("onPointerDownL", &HeldInputs::onPointerDownL)
+            .op("onPointerUpL", &HeldInputs::onPointerUpL)
+            .op("Jumpdown", &HeldInputs::Jumpdown)
+            .op("jumpUp", &HeldInputs::jumpUp);
+    }
+};
+
 // A fall faster than this (units a second) lands with dust and a thud; a hop's small drop does not.
 inline constexpr float kLandingSpeed = 4;
 // A puff of dust at the quad's feet, bigger for a harder landing; it clears itself away.

@@ -135,17 +135,8 @@ void Check::declare(rt::Declare<Check>& d) {
 // back) and on again when the last one ends.
 void Check::onTriggerEnter(const rt::Contact& other) {
     if (other.tag() != "bluecheck") return;
-    parts_ = {};
-    parts_.owner = this;
-    parts_.door = &Door;
-    parts_.D = &D;
-    parts_.c1 = &c1;
-    parts_.c2 = &c2;
-    parts_.swapbutton = &swapbutton;
-    parts_.rig = rigOf(cm);
-    parts_.hasRig = true;
-    parts_.bluecheck = &bluecheck;
-    parts_.peffect = &peffect;
+    parts_ = {.owner = this, .fields = this, .atGrey = false, .rig = rigOf(cm), .hasRig = true,
+              .bluecheck = &bluecheck};
     rescue(parts_, kCheck);
     destroyIfThere(grey);
 }
@@ -188,20 +179,8 @@ void VioletCheck::onTriggerEnter(const rt::Contact& other) {
     if (rescuing_) return;
     if (other.tag() != "RedPlayer" && other.tag() != "OrangePlayer") return;
     rescuing_ = true;
-    parts_ = {};
-    parts_.owner = this;
-    parts_.grey = &grey;
-    parts_.effect = &effect;
-    parts_.peffect = &peffect;
-    parts_.door = &Door;
-    parts_.D = &D;
-    parts_.c1 = &c1;
-    parts_.c2 = &c2;
-    parts_.swapbutton = &swapbutton;
-    parts_.hasRig = hasRig();
+    parts_ = {.owner = this, .fields = this, .hasRig = hasRig(), .red = &red, .doorTime = &doorsowntime};
     if (parts_.hasRig) parts_.rig = rig();
-    parts_.red = &red;
-    parts_.doorTime = &doorsowntime;
     rescue(parts_, row_.plan);
 }
 

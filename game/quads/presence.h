@@ -50,17 +50,12 @@ public:
     void onFrame() override;
 };
 
-class Check : public rt::Component {
+class Check : public rt::Component, public Rescuer {
     RT_COMPONENT(Check)
 public:
-    rt::Ref<rt::Object> grey;
-    rt::Ref<rt::VirtualCamera> c1, c2;
-    rt::Ref<rt::Object> swapbutton;
-    rt::Ref<rt::Body> Door;
-    rt::Ref<rt::Object> D;
+    rt::Ref<rt::Object> grey;  // the captive, an object here; the rescue does not take its place
     rt::Ref<CameraLv9> cm;
     rt::Ref<rt::Object> bluecheck;
-    rt::Ref<rt::Object> peffect;
     static void declare(rt::Declare<Check>& d);
     void onTriggerEnter(const rt::Contact& other) override;
 
@@ -87,16 +82,10 @@ struct VioletCheckRow {
     RescuePlan plan;
 };
 
-class VioletCheck : public rt::Component {
+class VioletCheck : public rt::Component, public Rescuer {
 public:
-    rt::Ref<rt::Node> grey;
-    rt::TemplateRef effect;
-    rt::Ref<rt::Object> peffect;
-    rt::Ref<rt::VirtualCamera> c1, c2;
-    rt::Ref<rt::Body> Door;
+    using Row = VioletCheckRow;
     rt::Ref<rt::Body> red;
-    rt::Ref<rt::Object> D;
-    rt::Ref<rt::Object> swapbutton;
     float doorsowntime = 0.2f;
 
     void onTriggerEnter(const rt::Contact& other) override;
@@ -142,19 +131,10 @@ void VioletCheck::declareFields(rt::Declare<C>& d, const VioletCheckRow& row) {
     if (row.doorTime) d.field("doorsowntime", &VioletCheck::doorsowntime, "seconds the door moves before it stops");
 }
 
-#define QUADS_VIOLET_CHECK(Name, Rig)                                            \
-    extern const VioletCheckRow k##Name;                                         \
-    class Name : public VioletCheckMember<Rig> {                                 \
-        RT_COMPONENT(Name)                                                       \
-    public:                                                                      \
-        Name() : VioletCheckMember(k##Name) {}                                   \
-        static void declare(rt::Declare<Name>& d) { declareFields(d, k##Name); } \
-    };
 
-QUADS_VIOLET_CHECK(VioletCheckLv13, CameraLv6)
-QUADS_VIOLET_CHECK(VioletCheckLv14, NoRig)
-QUADS_VIOLET_CHECK(VioletCheckLv15, CameraLv15)
+RT_MEMBER(VioletCheckLv13, VioletCheckMember<CameraLv6>)
+RT_MEMBER(VioletCheckLv14, VioletCheckMember<NoRig>)
+RT_MEMBER(VioletCheckLv15, VioletCheckMember<CameraLv15>)
 
-#undef QUADS_VIOLET_CHECK
 
 }  // namespace quads

@@ -20,6 +20,7 @@ struct Run {
 
 void act(Run& r, const RescueAction& a) {
     const RescueParts& p = r.p;
+    Rescuer& f = *p.fields;
     rt::Scene& scene = p.owner->scene();
     switch (a.step) {
     case RescueStep::Wait:
@@ -30,42 +31,42 @@ void act(Run& r, const RescueAction& a) {
         p.rig->enabled = false;
         break;
     case RescueStep::TakeView:
-        if (p.hasRig) r.view->emplace(*p.c1, *p.c2, p.rig);
-        else r.view->emplace(*p.c1, *p.c2);
+        if (p.hasRig) r.view->emplace(f.c1, f.c2, p.rig);
+        else r.view->emplace(f.c1, f.c2);
         break;
     case RescueStep::GiveBack:
         if (r.view && *r.view) (*r.view)->back();
         else {
-            (*p.c1)->priority = kLivePriority;
-            (*p.c2)->priority = kIdlePriority;
+            f.c1->priority = kLivePriority;
+            f.c2->priority = kIdlePriority;
             if (p.hasRig) p.rig->enabled = true;
         }
         break;
     case RescueStep::OpenDoor:
-        (*p.door)->setVelocity({0, -kDoorSpeed * rt::engine().fixedStep()});
-        if (p.D->empty()) p.D->missing();
-        if (rt::Object* d = p.D->get()) scene.destroy(d, kDoorGoneAfter);
+        f.Door->setVelocity({0, -kDoorSpeed * rt::engine().fixedStep()});
+        if (f.D.empty()) f.D.missing();
+        if (rt::Object* d = f.D.get()) scene.destroy(d, kDoorGoneAfter);
         break;
     case RescueStep::DoorDown:
-        (*p.door)->setVelocity({0, -kDoorSpeed * rt::engine().fixedStep()});
+        f.Door->setVelocity({0, -kDoorSpeed * rt::engine().fixedStep()});
         break;
     case RescueStep::DoorStop:
-        (*p.door)->setVelocity({0, 0});
+        f.Door->setVelocity({0, 0});
         break;
     case RescueStep::EffectAtGrey:
-        scene.spawn(*p.effect, r.greyAt, 0);
+        scene.spawn(f.effect, r.greyAt, 0);
         break;
     case RescueStep::EffectAtOrange:
-        scene.spawn(*p.effect, (*p.orange)->position(), 0);
+        scene.spawn(f.effect, (*p.orange)->position(), 0);
         break;
     case RescueStep::DestroyGrey:
-        destroyIfThere(*p.grey);
+        destroyIfThere(f.grey);
         break;
     case RescueStep::DestroyPeffect:
-        destroyIfThere(*p.peffect);
+        destroyIfThere(f.peffect);
         break;
     case RescueStep::ShowSwap:
-        (*p.swapbutton)->show();
+        f.swapbutton->show();
         break;
     case RescueStep::ShowHint:
         (*p.swapanim)->show();
@@ -82,7 +83,7 @@ void act(Run& r, const RescueAction& a) {
         break;
     case RescueStep::DestroyCheck:
         destroyIfThere(*p.bluecheck);
-        destroyIfThere(*p.peffect);
+        destroyIfThere(f.peffect);
         break;
     case RescueStep::DestroySelf:
         scene.destroy(&p.owner->object());
@@ -116,7 +117,7 @@ void destroyIfThere(const rt::RefBase& ref) {
 
 void rescue(const RescueParts& parts, const RescuePlan& plan) {
     Run r{parts, {}};
-    if (parts.grey) r.greyAt = (*parts.grey)->position();
+    if (parts.atGrey) r.greyAt = parts.fields->grey->position();
     for (const RescueAction& a : plan.atOnce) {
         if (a.step == RescueStep::StartPan) parts.owner->start(pan(&parts, &plan.pan));
         else act(r, a);

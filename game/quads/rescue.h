@@ -46,19 +46,24 @@ struct RescuePlan {
     RescueTimeline pan;
 };
 
-// The rescuing component's fields that the steps use; any may be absent where the member
-// has no such field (a step that needs an absent one is not in its plan).
+// The fields every rescuing component keeps, under the names its level data gives them; each
+// declares those it has. A step that needs one a component lacks is not in its plan.
+struct Rescuer {
+    rt::Ref<rt::Node> grey;  // the captive
+    rt::TemplateRef effect;
+    rt::Ref<rt::Object> peffect;
+    rt::Ref<rt::Body> Door;
+    rt::Ref<rt::Object> D;
+    rt::Ref<rt::VirtualCamera> c1, c2;
+    rt::Ref<rt::Object> swapbutton;
+};
+
+// What a rescue runs on: the rescuer's fields and the few that only some rescuers have.
 struct RescueParts {
     rt::Component* owner = nullptr;
-    rt::Ref<rt::Node>* grey = nullptr;
-    rt::TemplateRef* effect = nullptr;
-    rt::Ref<rt::Object>* peffect = nullptr;
-    rt::Ref<rt::Body>* door = nullptr;
-    rt::Ref<rt::Object>* D = nullptr;
-    rt::Ref<rt::VirtualCamera>* c1 = nullptr;
-    rt::Ref<rt::VirtualCamera>* c2 = nullptr;
-    rt::Ref<rt::Object>* swapbutton = nullptr;
-    rt::Ref<rt::Component> rig;  // a copy of the member's `cm`; empty where it has none
+    Rescuer* fields = nullptr;
+    bool atGrey = true;          // the captive's place is taken first (`Check` has no captive node)
+    rt::Ref<rt::Component> rig = {};  // a copy of the member's `cm`; empty where it has none
     bool hasRig = false;
     rt::Ref<rt::Object>* swapanim = nullptr;
     rt::Ref<rt::Animator>* hintanim = nullptr;

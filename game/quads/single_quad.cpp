@@ -21,7 +21,7 @@ void SingleQuadController::motorStep() {
     }
     if (redplayer->velocity().y < 0.2f) anim->set("jump", false);
     if (!jump) redplayer->setGravityScale(gravity);
-    if (down) MoveRight();
+    if (downr) MoveRight();
     else Stopright();
     if (downl) MoveLeft();
     else StopLeft();

@@ -9,7 +9,7 @@
 
 namespace quads {
 
-class SingleQuadController : public rt::Component {
+class SingleQuadController : public rt::Component, public HeldInputs {
 public:
     rt::Ref<rt::Body> redplayer;
     float speed = 100;
@@ -19,22 +19,13 @@ public:
     rt::Ref<rt::Node> groundcheck1;
     bool isgrounded1 = false;
     float gravity = 0;
-    bool down = false;
     bool up = false;  // declared, never read
-    bool downl = false;
     bool upl = false;  // declared, never read
-    bool jump = false;
     float smoothingxr = 0.5f;
     float smoothingxl = 0.5f;
     int fileid = 0;
     rt::Ref<rt::Animator> anim;  // the red quad's own animation; carries the flag "jump"
 
-    void onPointerDownR() { down = true; }
-    void onPointerUpR() { down = false; }
-    void onPointerDownL() { downl = true; }
-    void onPointerUpL() { downl = false; }
-    void Jumpdown() { jump = true; }
-    void jumpUp() { jump = false; }
     void MoveRight();
     void MoveLeft();
     void Stopright();
@@ -79,7 +70,7 @@ void SingleQuadController::declareMotor(rt::Declare<C>& d) {
         .field("groundcheck1", &S::groundcheck1, "point at the quad's foot", rt::role("red/GroundCheck"))
         .field("isgrounded1", &S::isgrounded1, "result of the last ground probe")
         .field("gravity", &S::gravity, "gravity scale restored while jump is not held")
-        .field("down", &S::down, "run right is held")
+        .field("down", &S::downr, "run right is held")
         .field("up", &S::up)
         .field("downl", &S::downl, "run left is held")
         .field("upl", &S::upl)
@@ -91,13 +82,8 @@ void SingleQuadController::declareMotor(rt::Declare<C>& d) {
 template <class C>
 void SingleQuadController::declareHandlers(rt::Declare<C>& d) {
     using S = SingleQuadController;
-    d.op("onPointerDownR", &S::onPointerDownR)
-        .op("onPointerUpR", &S::onPointerUpR)
-        .op("onPointerDownL", &S::onPointerDownL)
-        .op("onPointerUpL", &S::onPointerUpL)
-        .op("Jumpdown", &S::Jumpdown)
-        .op("jumpUp", &S::jumpUp)
-        .op("MoveRight", &S::MoveRight)
+    declareInputOps(d);
+    d.op("MoveRight", &S::MoveRight)
         .op("MoveLeft", &S::MoveLeft)
         .op("Stopright", &S::Stopright)
         .op("StopLeft", &S::StopLeft);

@@ -21,19 +21,25 @@ namespace {
 using S = Section;
 using R = RescueStep;
 
-const QuadRow kRed2{"redplayer", "speedred", "jumpspeedred", "radiusred", "groundcheck1", "swapred",
-                    "redpointer", "anim", "jump", "Red", 5.5f, 0.01f, 0};
-const QuadRow kViolet2{"violetplayer", "speedviolet", "jumpspeedviolet", "radiusviolet", "groundcheck2", "swapviolet",
-                       "violetpointer", "anim2", "jumpviolet", "Violet", 6.5f, 0.2f, 1};
+const QuadRow kRed2{.body = "redplayer", .speed = "speedred", .jumpspeed = "jumpspeedred", .radius = "radiusred",
+                    .groundcheck = "groundcheck1", .index = "swapred", .marker = "redpointer", .anim = "anim",
+                    .jumpFlag = "jump", .handler = "Red", .jumpspeedDefault = 5.5f, .radiusDefault = 0.01f,
+                    .indexDefault = 0};
+const QuadRow kViolet2{.body = "violetplayer", .speed = "speedviolet", .jumpspeed = "jumpspeedviolet",
+                       .radius = "radiusviolet", .groundcheck = "groundcheck2", .index = "swapviolet",
+                       .marker = "violetpointer", .anim = "anim2", .jumpFlag = "jumpviolet", .handler = "Violet",
+                       .jumpspeedDefault = 6.5f, .radiusDefault = 0.2f, .indexDefault = 1};
 QuadRow orangeAsViolet() {
     QuadRow q = kViolet2;
     q.jumpFlag = "jumporange";  // Swap2ButtonLv5 drives the orange quad through the violet fields
     return q;
 }
-const QuadRow kOrange3{"orangeplayer", "speedorange", "jumpspeedorange", "radiusorange", "groundcheck3", "swaporange",
-                       "orangepointer", "anim3", "jumporange", "Orange", 6.5f, 0.2f, 2};
+const QuadRow kOrange3{.body = "orangeplayer", .speed = "speedorange", .jumpspeed = "jumpspeedorange",
+                       .radius = "radiusorange", .groundcheck = "groundcheck3", .index = "swaporange",
+                       .marker = "orangepointer", .anim = "anim3", .jumpFlag = "jumporange", .handler = "Orange",
+                       .jumpspeedDefault = 6.5f, .radiusDefault = 0.2f, .indexDefault = 2};
 
-const std::vector<ProbeRow> kTwoProbes{{0, 1, 1}, {1, 1, 2}, {0, 2, 3}, {1, 3, 4}};
+const std::vector<ProbeRow> kTwoProbes{{0, 1}, {1, 1}, {0, 2}, {1, 3}};
 
 const std::vector<Section> kTwoLayoutHead{S::Bodies, S::Speeds, S::Jumps, S::Masks, S::Radii, S::Checks,
                                           S::Probes, S::Inputs5, S::Smoothing, S::PlayerChecks, S::SwapInt,
@@ -103,10 +109,12 @@ SwapRow swapPalyers() {
     SwapRow r;
     r.doc = "Plain two-quad controller: one handler toggles red and violet; no sound, no pause; Escape leaves for the main menu.";
     r.roles = {"red", "violet"};
-    r.quads = {{"redplayer", "speed", "jumpspeed1", "radius", "groundcheck1", nullptr, "redpointer", nullptr, nullptr,
-                nullptr, 9, 0.01f, 0},
-               {"violetplayer", "speed2", "jumpspeed2", "radius2", "grouncheck2", nullptr, "violetpointer", nullptr,
-                nullptr, nullptr, 11, 0.2f, 1}};
+    r.quads = {{.body = "redplayer", .speed = "speed", .jumpspeed = "jumpspeed1", .radius = "radius",
+                .groundcheck = "groundcheck1", .marker = "redpointer", .jumpspeedDefault = 9, .radiusDefault = 0.01f,
+                .indexDefault = 0},
+               {.body = "violetplayer", .speed = "speed2", .jumpspeed = "jumpspeed2", .radius = "radius2",
+                .groundcheck = "grouncheck2", .marker = "violetpointer", .jumpspeedDefault = 11,
+                .radiusDefault = 0.2f, .indexDefault = 1}};
     r.probes = kTwoProbes;
     r.masks = 3;
     r.layout = {S::Bodies, S::Speeds, S::Jumps, S::Masks, S::Radii, S::Checks, S::Probes, S::PlayerCheck,
@@ -131,7 +139,7 @@ SwapRow swap3ButtonLv6() {
     r.doc = "Three-quad controller (red, violet, orange) with the pause toggle and the rescue.";
     r.roles = {"red", "violet", "orange"};
     r.quads = {kRed2, kViolet2, kOrange3};
-    r.probes = {{0, 1, 1}, {1, 1, 2}, {0, 2, 3}, {1, 3, 4}, {2, 1, 5}, {2, 2, 6}, {2, 3, 7}, {0, 4, 8}, {1, 4, 9}};
+    r.probes = {{0, 1}, {1, 1}, {0, 2}, {1, 3}, {2, 1}, {2, 2}, {2, 3}, {0, 4}, {1, 4}};
     r.masks = 4;
     r.layout = join(kThreeHead, {S::Hud, S::Peffect, S::SwapStateField});
     r.rescues = true;
@@ -154,8 +162,7 @@ SwapRow swap3ButtonLv8() {
     blue.jumpFlag = "jumpblue";  // marker stays `violetpointer`, handler `Violet`
     r.roles = {"red", "blue", "orange"};
     r.quads = {kRed2, blue, kOrange3};
-    r.probes = {{0, 1, 1}, {1, 1, 2}, {0, 2, 3}, {1, 3, 4}, {2, 1, 5},
-                {2, 2, 6}, {2, 3, 7}, {0, 4, 8}, {1, 4, 9}, {1, 5, 10}};
+    r.probes = {{0, 1}, {1, 1}, {0, 2}, {1, 3}, {2, 1}, {2, 2}, {2, 3}, {0, 4}, {1, 4}, {1, 5}};
     r.masks = 5;
     r.layout = join(kThreeHead, {S::Canvas, S::Dialog, S::Hud, S::SwapStateField});
     r.dialogField = "dialoglv8";
@@ -173,13 +180,17 @@ SwapRow swap3Plain(const char* doc, Selection selection, Riding riding) {
     SwapRow r;
     r.doc = doc;
     r.roles = {"red", "orange", "blue"};
-    r.quads = {{"redplayer", "speedred", "jumpspeedred", "radiusred", "groundcheck1", "swapred", "redpointer", nullptr,
-                nullptr, "Red", 5.5f, 0.01f, 0},
-               {"orangeplayer", "speedorange", "jumpspeedorange", "radiusorange", "groundcheck2", "swaporange",
-                "orangepointer", nullptr, nullptr, "Orange", 6.5f, 0.2f, 1},
-               {"blueplayer", "speedblue", "jumpspeedblue", "radiusblue", "groundcheck3", "swapblue", "bluepointer",
-                nullptr, nullptr, "Blue", 4.5f, 0.2f, 2}};
-    r.probes = {{0, 1, 1}, {1, 1, 2}, {0, 2, 3}, {1, 3, 4}, {2, 4, 5}, {0, 5, 6}, {1, 6, 7}, {2, 7, 8}};
+    r.quads = {{.body = "redplayer", .speed = "speedred", .jumpspeed = "jumpspeedred", .radius = "radiusred",
+                .groundcheck = "groundcheck1", .index = "swapred", .marker = "redpointer", .handler = "Red",
+                .jumpspeedDefault = 5.5f, .radiusDefault = 0.01f, .indexDefault = 0},
+               {.body = "orangeplayer", .speed = "speedorange", .jumpspeed = "jumpspeedorange",
+                .radius = "radiusorange", .groundcheck = "groundcheck2", .index = "swaporange",
+                .marker = "orangepointer", .handler = "Orange", .jumpspeedDefault = 6.5f, .radiusDefault = 0.2f,
+                .indexDefault = 1},
+               {.body = "blueplayer", .speed = "speedblue", .jumpspeed = "jumpspeedblue", .radius = "radiusblue",
+                .groundcheck = "groundcheck3", .index = "swapblue", .marker = "bluepointer", .handler = "Blue",
+                .jumpspeedDefault = 4.5f, .radiusDefault = 0.2f, .indexDefault = 2}};
+    r.probes = {{0, 1}, {1, 1}, {0, 2}, {1, 3}, {2, 4}, {0, 5}, {1, 6}, {2, 7}};
     r.masks = 7;
     r.layout = {S::Bodies, S::Speeds, S::Jumps, S::Masks, S::Radii, S::Checks, S::Probes, S::Inputs3,
                 S::Smoothing, S::Anchors, S::SwapInt, S::Indices, S::Gravity};
@@ -196,14 +207,20 @@ SwapRow swap4button() {
     r.doc = "Four-quad controller (red, blue, orange, violet) with the rescue, riding and the film's release.";
     r.roles = {"red", "blue", "orange", "violet"};
     r.quads = {kRed2,
-               {"blueplayer", "speedblue", "jumpspeedblue", "radiusblue", "groundcheck2", "swapblue", "violetpointer",
-                "anim2", "jumpblue", "Blue", 6.5f, 0.2f, 1},
-               {"orangeplayer", "speedorange", "jumpspeedorange", "radiusorange", "groundcheck3", "swaporange",
-                "orangepointer", "anim3", "jumporange", "Orange", 6.5f, 0.2f, 2},
-               {"violetplayer", "speedviolet", "jumpspeedviolet", "radiusviolet", "groundcheck4", "swapviolet", "vp",
-                "anim4", "jumpviolet", "Violet", 6.5f, 0.2f, 3}};
-    r.probes = {{0, 1, 1},  {1, 1, 2},  {0, 2, 3},  {1, 3, 4},  {2, 1, 5},  {2, 2, 6},  {2, 3, 7},  {0, 4, 8},
-                {1, 4, 9},  {1, 5, 10}, {0, 6, 11}, {2, 7, 12}, {3, 8, 13}, {3, 9, 14}, {3, 10, 15}, {3, 11, 16}};
+               {.body = "blueplayer", .speed = "speedblue", .jumpspeed = "jumpspeedblue", .radius = "radiusblue",
+                .groundcheck = "groundcheck2", .index = "swapblue", .marker = "violetpointer", .anim = "anim2",
+                .jumpFlag = "jumpblue", .handler = "Blue", .jumpspeedDefault = 6.5f, .radiusDefault = 0.2f,
+                .indexDefault = 1},
+               {.body = "orangeplayer", .speed = "speedorange", .jumpspeed = "jumpspeedorange",
+                .radius = "radiusorange", .groundcheck = "groundcheck3", .index = "swaporange",
+                .marker = "orangepointer", .anim = "anim3", .jumpFlag = "jumporange", .handler = "Orange",
+                .jumpspeedDefault = 6.5f, .radiusDefault = 0.2f, .indexDefault = 2},
+               {.body = "violetplayer", .speed = "speedviolet", .jumpspeed = "jumpspeedviolet",
+                .radius = "radiusviolet", .groundcheck = "groundcheck4", .index = "swapviolet", .marker = "vp",
+                .anim = "anim4", .jumpFlag = "jumpviolet", .handler = "Violet", .jumpspeedDefault = 6.5f,
+                .radiusDefault = 0.2f, .indexDefault = 3}};
+    r.probes = {{0, 1}, {1, 1}, {0, 2}, {1, 3}, {2, 1}, {2, 2}, {2, 3}, {0, 4},
+                {1, 4}, {1, 5}, {0, 6}, {2, 7}, {3, 8}, {3, 9}, {3, 10}, {3, 11}};
     r.masks = 11;
     r.layout = join(kThreeHead, {S::Canvas, S::Dialog, S::Hud, S::Peffect, S::SwapStateField, S::Film});
     r.dialogField = "dialoglv9";
@@ -222,12 +239,18 @@ SwapRow swap4ButtonLv15() {
     r.doc = "Level 15's controller (red, two violets, orange); the second violet quad is held only while it is selected itself.";
     r.roles = {"red", "violet", "orange", "violet2"};
     r.quads = {kRed2,
-               {"violetplayer1", "speedviolet1", "jumpspeedviolet1", "radiusviolet1", "groundcheck2", "swapviolet1",
-                "violetpointer1", "anim2", "jumpviolet", "Violet1", 6.5f, 0.2f, 1},
-               {"orangeplayer", "speedorange", "jumpspeedorange", "radiusorange", "groundcheck3", "swaporange",
-                "orangepointer", "anim3", "jumporange", "Orange", 6.5f, 0.2f, 2},
-               {"violetplayer2", "speedviolet2", "jumpspeedviolet2", "radiusviolet2", "groundcheck4", "swapviolet2",
-                "violetpointer2", "anim4", "jumpviolet", "Violet2", 6.5f, 0.2f, 3, false}};
+               {.body = "violetplayer1", .speed = "speedviolet1", .jumpspeed = "jumpspeedviolet1",
+                .radius = "radiusviolet1", .groundcheck = "groundcheck2", .index = "swapviolet1",
+                .marker = "violetpointer1", .anim = "anim2", .jumpFlag = "jumpviolet", .handler = "Violet1",
+                .jumpspeedDefault = 6.5f, .radiusDefault = 0.2f, .indexDefault = 1},
+               {.body = "orangeplayer", .speed = "speedorange", .jumpspeed = "jumpspeedorange",
+                .radius = "radiusorange", .groundcheck = "groundcheck3", .index = "swaporange",
+                .marker = "orangepointer", .anim = "anim3", .jumpFlag = "jumporange", .handler = "Orange",
+                .jumpspeedDefault = 6.5f, .radiusDefault = 0.2f, .indexDefault = 2},
+               {.body = "violetplayer2", .speed = "speedviolet2", .jumpspeed = "jumpspeedviolet2",
+                .radius = "radiusviolet2", .groundcheck = "groundcheck4", .index = "swapviolet2",
+                .marker = "violetpointer2", .anim = "anim4", .jumpFlag = "jumpviolet", .handler = "Violet2",
+                .jumpspeedDefault = 6.5f, .radiusDefault = 0.2f, .indexDefault = 3, .heldByOthers = false}};
     r.layout = {S::Bodies, S::Speeds, S::Jumps, S::Masks, S::Radii, S::Checks, S::Probes, S::Inputs3,
                 S::Smoothing, S::SwapInt, S::Indices, S::Gravity, S::Markers, S::Sound, S::Audio, S::Anims,
                 S::Canvas, S::Dialog, S::Hud, S::SwapStateField};
@@ -273,49 +296,24 @@ struct SwapController::Slot {
 };
 
 SwapController::SwapController(const SwapRow& row) : row_(row) {
-    float* jumps[] = {&jumpspeed1, &jumpspeed2, &jumpspeed3, &jumpspeed4};
-    float* radii[] = {&radius1, &radius2, &radius3, &radius4};
-    int* indices[] = {&index1, &index2, &index3, &index4};
     for (size_t k = 0; k < row.quads.size(); ++k) {
-        *jumps[k] = row.quads[k].jumpspeedDefault;
-        *radii[k] = row.quads[k].radiusDefault;
-        *indices[k] = row.quads[k].indexDefault;
+        quads[k].jumpspeed = row.quads[k].jumpspeedDefault;
+        quads[k].radius = row.quads[k].radiusDefault;
+        quads[k].index = row.quads[k].indexDefault;
     }
 }
 
 SwapController::Slot SwapController::slot(int k) {
-    rt::Ref<rt::Body>* bodies[] = {&body1, &body2, &body3, &body4};
-    float speeds[] = {speed1, speed2, speed3, speed4};
-    float jumps[] = {jumpspeed1, jumpspeed2, jumpspeed3, jumpspeed4};
-    float radii[] = {radius1, radius2, radius3, radius4};
-    rt::Ref<rt::Node>* checks[] = {&groundcheck1, &groundcheck2, &groundcheck3, &groundcheck4};
-    int indices[] = {index1, index2, index3, index4};
-    rt::Ref<rt::Object>* pointers[] = {&pointer1, &pointer2, &pointer3, &pointer4};
-    rt::Ref<rt::Node>* anchors[] = {&anchor1, &anchor2, &anchor3, nullptr};
-    rt::Ref<rt::Animator>* anims[] = {&anim1, &anim2, &anim3, &anim4};
+    Quad& q = quads[k];
     const bool isRed = k == 0;
-    return {*bodies[k], speeds[k], jumps[k], radii[k], *checks[k], indices[k], *pointers[k], anchors[k],
-            *anims[k], row_.quads[k], isRed ? smoothingxr : smoothingxr2, isRed ? smoothingxl : smoothingxl2};
-}
-
-bool& SwapController::result(int n) {
-    bool* results[] = {&isgrounded1, &isgrounded2, &isgrounded3, &isgrounded4, &isgrounded5, &isgrounded6,
-                       &isgrounded7, &isgrounded8, &isgrounded9, &isgrounded10, &isgrounded11, &isgrounded12,
-                       &isgrounded13, &isgrounded14, &isgrounded15, &isgrounded16};
-    return *results[n - 1];
-}
-
-rt::LayerMask SwapController::mask(int n) const {
-    const rt::LayerMask* masks[] = {&mask1, &mask2, &mask3, &mask4, &mask5, &mask6,
-                                    &mask7, &mask8, &mask9, &mask10, &mask11};
-    return *masks[n - 1];
+    return {q.body, q.speed, q.jumpspeed, q.radius, q.groundcheck, q.index, q.pointer, k < 3 ? &q.anchor : nullptr,
+            q.anim, row_.quads[k], isRed ? smoothingxr : smoothingxr2, isRed ? smoothingxl : smoothingxl2};
 }
 
 int SwapController::selectedSlot() const {
     if (row_.selection == Selection::Toggle) return swapOn ? 1 : 0;
-    const int indices[] = {index1, index2, index3, index4};
     for (size_t k = 0; k < row_.quads.size(); ++k)
-        if (indices[k] == swap) return static_cast<int>(k);
+        if (quads[k].index == swap) return static_cast<int>(k);
     return -1;
 }
 
@@ -326,7 +324,7 @@ void SwapController::onStart() {
         playercheck = true;
         swapOn = false;
     } else {
-        swap = index1;
+        swap = quads[0].index;
     }
     if (row_.sound) {
         pool_ = std::make_unique<rt::SoundPool>(engine().audio(), 16);
@@ -340,9 +338,10 @@ void SwapController::onStart() {
 }
 
 void SwapController::onStep() {
-    for (const ProbeRow& p : row_.probes) {
+    for (size_t n = 0; n < row_.probes.size(); ++n) {
+        const ProbeRow& p = row_.probes[n];
         Slot q = slot(p.quad);
-        result(p.result) = groundProbe(*q.groundcheck, q.radius, mask(p.mask));
+        grounded[n] = groundProbe(*q.groundcheck, q.radius, masks[p.mask - 1]);
     }
     const int k = selectedSlot();
     if (k >= 0) serve(k);
@@ -377,12 +376,12 @@ void SwapController::serve(int k) {
         rt::Body& held = *slot(i).body;
         held.setVelocity({0, held.velocity().y});
     }
-    bool grounded = false;
-    for (const ProbeRow& p : row_.probes)
-        if (p.quad == k && result(p.result)) grounded = true;
+    bool onGround = false;
+    for (size_t n = 0; n < row_.probes.size(); ++n)
+        if (row_.probes[n].quad == k && grounded[n]) onGround = true;
     if (k != jumpsSlot_) jumps_.forget();
     jumpsSlot_ = k;
-    if (jumps_.take(jump, grounded, *q.body)) {
+    if (jumps_.take(jump, onGround, *q.body)) {
         if (row_.sound) {
             q.anim->set(q.row.jumpFlag, true);
             streamID = pool_ ? pool_->play(fileid, 1.0f, -1, 1, 0, 1.0f) : 0;
@@ -438,22 +437,9 @@ void SwapController::rescueTest() {
         close = close || near(row_.rescueAlso);
     }
     if (!band || !close) return;
-    parts_ = {};
-    parts_.owner = this;
-    parts_.grey = &grey;
-    parts_.effect = &effect;
-    parts_.peffect = &peffect;
-    parts_.door = &Door;
-    parts_.D = &D;
-    parts_.c1 = &c1;
-    parts_.c2 = &c2;
-    parts_.swapbutton = &swapbutton;
-    parts_.hasRig = hasRig();
+    parts_ = {.owner = this, .fields = this, .hasRig = hasRig(), .swapanim = &swapanim, .hintanim = &hintanim,
+              .red = &quads[0].body, .orange = &quads[1].body};
     if (parts_.hasRig) parts_.rig = rig();
-    parts_.swapanim = &swapanim;
-    parts_.hintanim = &hintanim;
-    parts_.red = &body1;
-    parts_.orange = &body2;
     rescue(parts_, row_.rescue);
 }
 
@@ -478,7 +464,7 @@ bool isBox(const rt::Contact& c) { return c.other->kind() == rt::ShapeKind::Box;
 // The red quad's own rider rule: attached to the blue quad on its box, loose on its circles.
 void SwapController::ride(const rt::Contact& other, bool begins) {
     if (row_.riding == Riding::None) return;
-    rt::Object& redQuad = body1->object();
+    rt::Object& redQuad = quads[0].body->object();
     const std::string& tag = other.tag();
     switch (row_.riding) {
     case Riding::None:
@@ -492,10 +478,10 @@ void SwapController::ride(const rt::Contact& other, bool begins) {
             return;
         }
         if (!fromAbove(*other.self, *other.other)) return;
-        redQuad.setParent(&body2->object());
+        redQuad.setParent(&quads[1].body->object());
         const int top = row_.riding == Riding::Lv8 ? 2 : 3;
-        if (swap == 1) setRiderKinematic(*body1, true);
-        else if (swap >= 0 && swap <= top) setRiderKinematic(*body1, false);
+        if (swap == 1) setRiderKinematic(*quads[0].body, true);
+        else if (swap >= 0 && swap <= top) setRiderKinematic(*quads[0].body, false);
         if (!begins) engine().log().write("yes");
         return;
     }
@@ -506,7 +492,7 @@ void SwapController::ride(const rt::Contact& other, bool begins) {
             engine().log().write(begins ? "Working" : "yes");
             return;
         }
-        rt::Body& blue = *body3;
+        rt::Body& blue = *quads[2].body;
         // Only the blue quad's own boxes carry: a red quad standing on box-shaped ground must not
         // be dragged about by the blue quad.
         const bool onBlue = row_.riding == Riding::BlueBox ? tag == "BluePLayer" : other.otherBody() == &blue;
@@ -521,7 +507,7 @@ void SwapController::rideEnds(const rt::Contact& other) {
     const bool counts = (row_.riding == Riding::Lv8 && (tag == "BluePLayer" || tag == "VioletPlayer")) ||
                         (row_.riding == Riding::Swap4 && tag == "BluePLayer");
     if (!counts) return;
-    letGo(*body1, body2->object());
+    letGo(*quads[0].body, quads[1].body->object());
 }
 
 void SwapController::onTriggerEnter(const rt::Contact& other) {

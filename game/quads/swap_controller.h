@@ -4,6 +4,7 @@
 // riding rule and the tags that clear the inputs or start narration). Every member keeps the
 // public field names its scene files and the other components use, declared over the shared
 // storage below.
+#include <array>
 #include <memory>
 #include <type_traits>
 #include <vector>
@@ -24,28 +25,28 @@ constexpr int kMaxQuads = 4;
 constexpr int kMaxMasks = 11;
 constexpr int kMaxProbes = 16;
 
-// One quad of a member, in field order: its field names and defaults.
+// One quad of a member: the names of its fields and their defaults.
 struct QuadRow {
-    const char* body;
-    const char* speed;
-    const char* jumpspeed;
-    const char* radius;
-    const char* groundcheck;
-    const char* index;     // null where the member numbers its quads itself
-    const char* marker;    // marker object, or the anchor node of the marker body
-    const char* anim;      // null without animation flags
-    const char* jumpFlag;
-    const char* handler;   // selection handler, null where one handler serves all
-    float jumpspeedDefault;
-    float radiusDefault;
-    int indexDefault;
+    const char* body = nullptr;
+    const char* speed = nullptr;
+    const char* jumpspeed = nullptr;
+    const char* radius = nullptr;
+    const char* groundcheck = nullptr;
+    const char* index = nullptr;     // null where the member numbers its quads itself
+    const char* marker = nullptr;    // marker object, or the anchor node of the marker body
+    const char* anim = nullptr;      // null without animation flags
+    const char* jumpFlag = nullptr;
+    const char* handler = nullptr;   // selection handler, null where one handler serves all
+    float jumpspeedDefault = 0;
+    float radiusDefault = 0;
+    int indexDefault = 0;
     bool heldByOthers = true;  // held still while another quad is selected
 };
 
+// A ground probe; the nth of a member's probes writes `isgrounded<n>`.
 struct ProbeRow {
-    int quad;    // slot in the member's quad list
-    int mask;    // 1 is `whatisground`, n is `whatisground<n>`
-    int result;  // n is `isgrounded<n>`
+    int quad;  // slot in the member's quad list
+    int mask;  // 1 is `whatisground`, n is `whatisground<n>`
 };
 
 enum class Selection { Index, Toggle, Cycle };   // handlers per quad; `Swap` inverts; `Swap` counts on
@@ -65,7 +66,7 @@ struct SwapRow {
     const char* doc;
     std::vector<QuadRow> quads;
     std::vector<const char*> roles;  // the quads' roles in slot order: what their fields default to
-    std::vector<ProbeRow> probes;  // in the order of their results
+    std::vector<ProbeRow> probes;  // in the order of their results, isgrounded1 first
     int masks;
     std::vector<Section> layout;
     const char* dialogField = nullptr;
@@ -83,20 +84,23 @@ struct SwapRow {
     bool spikesFilm = false;  // "Spikes" trigger clears them while the film takes the red quad
 };
 
-class SwapController : public rt::Component {
+class SwapController : public rt::Component, public HeldInputs, public Rescuer {
 public:
-    // Shared storage; each member declares the fields it has under its own names.
-    rt::Ref<rt::Body> body1, body2, body3, body4;
-    float speed1 = 400, speed2 = 400, speed3 = 400, speed4 = 400;
-    float jumpspeed1 = 0, jumpspeed2 = 0, jumpspeed3 = 0, jumpspeed4 = 0;
-    rt::LayerMask mask1, mask2, mask3, mask4, mask5, mask6, mask7, mask8, mask9, mask10, mask11;
-    float radius1 = 0, radius2 = 0, radius3 = 0, radius4 = 0;
-    rt::Ref<rt::Node> groundcheck1, groundcheck2, groundcheck3, groundcheck4;
-    bool isgrounded1 = false, isgrounded2 = false, isgrounded3 = false, isgrounded4 = false,
-         isgrounded5 = false, isgrounded6 = false, isgrounded7 = false, isgrounded8 = false,
-         isgrounded9 = false, isgrounded10 = false, isgrounded11 = false, isgrounded12 = false,
-         isgrounded13 = false, isgrounded14 = false, isgrounded15 = false, isgrounded16 = false;
-    bool downr = false, upr = false, downl = false, upl = false, jump = false;
+    using Row = SwapRow;
+    // What the controller keeps of one quad; the member's row names its fields.
+    struct Quad {
+        rt::Ref<rt::Body> body;
+        float speed = 400, jumpspeed = 0, radius = 0;
+        rt::Ref<rt::Node> groundcheck;
+        int index = 0;
+        rt::Ref<rt::Object> pointer;
+        rt::Ref<rt::Node> anchor;  // the first three quads': where the one marker body goes
+        rt::Ref<rt::Animator> anim;
+    };
+    std::array<Quad, kMaxQuads> quads;
+    std::array<rt::LayerMask, kMaxMasks> masks;  // `whatisground`, `whatisground2`, …
+    std::array<bool, kMaxProbes> grounded{};     // `isgrounded1`, …: the probes' last results
+    bool upr = false, upl = false;  // not read
     float smoothingxr = 0.5f, smoothingxl = 0.5f, smoothingxr2 = 0.5f, smoothingxl2 = 0.5f;
     bool playercheck = false, playercheck2 = false;
     int swap = 0;
@@ -104,25 +108,15 @@ public:
     int index1 = 0, index2 = 0, index3 = 0, index4 = 0;
     float gravity = 10;
     rt::Ref<rt::Node> red;
-    rt::Ref<rt::Node> grey;
     float mindistance = 2;
-    rt::TemplateRef effect;
     float miny = 0, maxy = 0;
-    rt::Ref<rt::Object> pointer1, pointer2, pointer3, pointer4;
-    rt::Ref<rt::Node> anchor1, anchor2, anchor3;
     rt::Ref<rt::Body> Pointer;
-    rt::Ref<rt::Body> Door;
-    rt::Ref<rt::Object> D;
-    rt::Ref<rt::VirtualCamera> c1, c2;
-    rt::Ref<rt::Object> swapbutton;
     int fileid = 0;
     rt::Ref<rt::AudioSource> a;
-    rt::Ref<rt::Animator> anim1, anim2, anim3, anim4;  // the quads' animations
     rt::Ref<rt::Object> DialogCanvas;
     rt::Ref<rt::Object> pause, pausebuton, collectible1, collectible2, collectible3, right, left, j;
     rt::Ref<rt::Animator> hintanim;  // `anim1` of `Swap2Button`: the swap hint's animation
     rt::Ref<rt::Object> swapanim;
-    rt::Ref<rt::Object> peffect;
     rt::Ref<SwapState> swapstate;
     rt::Ref<rt::Sprite> film, orangecolor, bluecolor;
 
@@ -134,18 +128,6 @@ public:
     void onContactEnd(const rt::Contact& other) override;
     void onTriggerEnter(const rt::Contact& other) override;
 
-    void onPointerDownR() { downr = true; }
-    void onPointerUpR() { downr = false; }
-    void onPointerDownL() { downl = true; }
-    void onPointerUpL() { downl = false; }
-    void Jumpdown() { jump = true; }
-    void jumpUp() { jump = false; }
-    // Clears the three held inputs (the hazard listeners and films call this).
-    void release() {
-        onPointerUpR();
-        onPointerUpL();
-        jumpUp();
-    }
     void Swap();
     template <int K>
     void select() { swap = row_.quads[K].indexDefault; }
@@ -165,8 +147,6 @@ protected:
 private:
     struct Slot;
     Slot slot(int k);
-    bool& result(int n);
-    rt::LayerMask mask(int n) const;
     void serve(int k);
     void escape();
     void rescueTest();
@@ -193,10 +173,7 @@ public:
 
 protected:
     explicit SwapMember(const SwapRow& row) : SwapController(row) {}
-    Narration& narration() override {
-        if constexpr (std::is_base_of_v<Narration, Dialog>) return *dialog;
-        else rt::raiseMissing("this controller has no narration component");
-    }
+    Narration& narration() override { return narrationOf(dialog, "this controller has no narration component"); }
     rt::Ref<rt::Component> rig() const override { return rigOf(cm); }
     bool hasRig() const override { return !std::is_same_v<Rig, rt::Component>; }
 };
@@ -204,27 +181,18 @@ protected:
 using NoDialog = rt::Component;
 using NoRig = rt::Component;
 
-#define QUADS_SWAP_MEMBER(Name, Dialog, Rig)                                      \
-    extern const SwapRow k##Name;                                                 \
-    class Name : public SwapMember<Dialog, Rig> {                                 \
-        RT_COMPONENT(Name)                                                        \
-    public:                                                                       \
-        Name() : SwapMember(k##Name) {}                                           \
-        static void declare(rt::Declare<Name>& d) { declareFields(d, k##Name); } \
-    };
 
-QUADS_SWAP_MEMBER(Swap2Button, DialogLv2, NoRig)
-QUADS_SWAP_MEMBER(Swap2ButtonLv4, DialogLv4, Cameralv3)
-QUADS_SWAP_MEMBER(Swap2ButtonLv5, DialogLv5, NoRig)
-QUADS_SWAP_MEMBER(SwapPalyers, NoDialog, NoRig)
-QUADS_SWAP_MEMBER(Swap3ButtonLv6, NoDialog, CameraLv6)
-QUADS_SWAP_MEMBER(Swap3ButtonLv8, DialogLv8, CameraLv6)
-QUADS_SWAP_MEMBER(Swap3Button, NoDialog, NoRig)
-QUADS_SWAP_MEMBER(Swap3Players, NoDialog, NoRig)
-QUADS_SWAP_MEMBER(Swap4button, DialogLv9, CameraLv9)
-QUADS_SWAP_MEMBER(Swap4ButtonLv15, DialogLv15, NoRig)
+RT_MEMBER(Swap2Button, SwapMember<DialogLv2, NoRig>)
+RT_MEMBER(Swap2ButtonLv4, SwapMember<DialogLv4, Cameralv3>)
+RT_MEMBER(Swap2ButtonLv5, SwapMember<DialogLv5, NoRig>)
+RT_MEMBER(SwapPalyers, SwapMember<NoDialog, NoRig>)
+RT_MEMBER(Swap3ButtonLv6, SwapMember<NoDialog, CameraLv6>)
+RT_MEMBER(Swap3ButtonLv8, SwapMember<DialogLv8, CameraLv6>)
+RT_MEMBER(Swap3Button, SwapMember<NoDialog, NoRig>)
+RT_MEMBER(Swap3Players, SwapMember<NoDialog, NoRig>)
+RT_MEMBER(Swap4button, SwapMember<DialogLv9, CameraLv9>)
+RT_MEMBER(Swap4ButtonLv15, SwapMember<DialogLv15, NoRig>)
 
-#undef QUADS_SWAP_MEMBER
 
 }  // namespace quads
 

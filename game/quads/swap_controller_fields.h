@@ -10,21 +10,7 @@ template <class C>
 void SwapController::declareFields(rt::Declare<C>& d, const SwapRow& row) {
     using S = SwapController;
     d.doc(row.doc);
-    rt::Ref<rt::Body> S::*bodies[] = {&S::body1, &S::body2, &S::body3, &S::body4};
-    float S::*speeds[] = {&S::speed1, &S::speed2, &S::speed3, &S::speed4};
-    float S::*jumps[] = {&S::jumpspeed1, &S::jumpspeed2, &S::jumpspeed3, &S::jumpspeed4};
-    float S::*radii[] = {&S::radius1, &S::radius2, &S::radius3, &S::radius4};
-    rt::Ref<rt::Node> S::*checks[] = {&S::groundcheck1, &S::groundcheck2, &S::groundcheck3, &S::groundcheck4};
-    rt::LayerMask S::*masks[] = {&S::mask1, &S::mask2, &S::mask3, &S::mask4, &S::mask5, &S::mask6,
-                                 &S::mask7, &S::mask8, &S::mask9, &S::mask10, &S::mask11};
-    bool S::*results[] = {&S::isgrounded1, &S::isgrounded2, &S::isgrounded3, &S::isgrounded4,
-                          &S::isgrounded5, &S::isgrounded6, &S::isgrounded7, &S::isgrounded8,
-                          &S::isgrounded9, &S::isgrounded10, &S::isgrounded11, &S::isgrounded12,
-                          &S::isgrounded13, &S::isgrounded14, &S::isgrounded15, &S::isgrounded16};
-    int S::*indices[] = {&S::index1, &S::index2, &S::index3, &S::index4};
-    rt::Ref<rt::Object> S::*pointers[] = {&S::pointer1, &S::pointer2, &S::pointer3, &S::pointer4};
-    rt::Ref<rt::Node> S::*anchors[] = {&S::anchor1, &S::anchor2, &S::anchor3};
-    rt::Ref<rt::Animator> S::*anims[] = {&S::anim1, &S::anim2, &S::anim3, &S::anim4};
+    using Q = SwapController::Quad;
     void (S::*selects[])() = {&S::select<0>, &S::select<1>, &S::select<2>, &S::select<3>};
 
     const size_t n = row.quads.size();
@@ -35,33 +21,33 @@ void SwapController::declareFields(rt::Declare<C>& d, const SwapRow& row) {
     for (Section s : row.layout) {
         switch (s) {
         case Section::Bodies:
-            for (size_t i = 0; i < n; ++i) d.field(row.quads[i].body, bodies[i], "a quad's body", quad(i));
+            for (size_t i = 0; i < n; ++i) d.slot(row.quads[i].body, &S::quads, i, &Q::body, "a quad's body", quad(i));
             break;
         case Section::Speeds:
             for (size_t i = 0; i < n; ++i)
-                d.field(row.quads[i].speed, speeds[i], "run factor: run velocity is speed × the fixed step");
+                d.slot(row.quads[i].speed, &S::quads, i, &Q::speed, "run factor: run velocity is speed × the fixed step");
             break;
         case Section::Jumps:
             for (size_t i = 0; i < n; ++i)
-                d.field(row.quads[i].jumpspeed, jumps[i], "jump velocity is jumpspeed × the quad's gravity scale");
+                d.slot(row.quads[i].jumpspeed, &S::quads, i, &Q::jumpspeed, "jump velocity is jumpspeed × the quad's gravity scale");
             break;
         case Section::Masks:
             for (int m = 0; m < row.masks; ++m) {
                 const std::string name = m == 0 ? "whatisground" : "whatisground" + std::to_string(m + 1);
-                d.field(name.c_str(), masks[m], "layers of a ground probe");
+                d.slot(name.c_str(), &S::masks, size_t(m), "layers of a ground probe");
             }
             break;
         case Section::Radii:
-            for (size_t i = 0; i < n; ++i) d.field(row.quads[i].radius, radii[i], "ground probe radius");
+            for (size_t i = 0; i < n; ++i) d.slot(row.quads[i].radius, &S::quads, i, &Q::radius, "ground probe radius");
             break;
         case Section::Checks:
             for (size_t i = 0; i < n; ++i)
-                d.field(row.quads[i].groundcheck, checks[i], "ground-check point at the quad's foot", quad(i, "/GroundCheck"));
+                d.slot(row.quads[i].groundcheck, &S::quads, i, &Q::groundcheck, "ground-check point at the quad's foot", quad(i, "/GroundCheck"));
             break;
         case Section::Probes:
             for (size_t r = 0; r < row.probes.size(); ++r) {
                 const std::string name = "isgrounded" + std::to_string(r + 1);
-                d.field(name.c_str(), results[r], "result of the last ground probe");
+                d.slot(name.c_str(), &S::grounded, r, "result of the last ground probe");
             }
             break;
         case Section::Inputs5:
@@ -96,7 +82,7 @@ void SwapController::declareFields(rt::Declare<C>& d, const SwapRow& row) {
             break;
         case Section::Indices:
             for (size_t i = 0; i < n; ++i)
-                if (row.quads[i].index) d.field(row.quads[i].index, indices[i], "this quad's index");
+                if (row.quads[i].index) d.slot(row.quads[i].index, &S::quads, i, &Q::index, "this quad's index");
             break;
         case Section::Gravity:
             d.field("gravity", &S::gravity, "gravity scale of every quad while jump is not held");
@@ -113,11 +99,11 @@ void SwapController::declareFields(rt::Declare<C>& d, const SwapRow& row) {
             break;
         case Section::Markers:
             for (size_t i = 0; i < n; ++i)
-                d.field(row.quads[i].marker, pointers[i], "selection marker over a quad", rt::role(row.quads[i].marker));
+                d.slot(row.quads[i].marker, &S::quads, i, &Q::pointer, "selection marker over a quad", rt::role(row.quads[i].marker));
             break;
         case Section::Anchors:
             for (size_t i = 0; i < n && i < 3; ++i)
-                d.field(row.quads[i].marker, anchors[i], "where the marker goes while this quad is selected");
+                d.slot(row.quads[i].marker, &S::quads, i, &Q::anchor, "where the marker goes while this quad is selected");
             d.field("Pointer", &S::Pointer, "the one selection marker");
             break;
         case Section::Door:
@@ -141,7 +127,7 @@ void SwapController::declareFields(rt::Declare<C>& d, const SwapRow& row) {
             break;
         case Section::Anims:
             for (size_t i = 0; i < n; ++i)
-                if (row.quads[i].anim) d.field(row.quads[i].anim, anims[i], "a quad's animation", quad(i));
+                if (row.quads[i].anim) d.slot(row.quads[i].anim, &S::quads, i, &Q::anim, "a quad's animation", quad(i));
             break;
         case Section::Canvas:
             d.field("DialogCanvas", &S::DialogCanvas, "the narration canvas", rt::role("narration"));
@@ -177,12 +163,7 @@ void SwapController::declareFields(rt::Declare<C>& d, const SwapRow& row) {
             break;
         }
     }
-    d.op("onPointerDownR", &S::onPointerDownR)
-        .op("onPointerUpR", &S::onPointerUpR)
-        .op("onPointerDownL", &S::onPointerDownL)
-        .op("onPointerUpL", &S::onPointerUpL)
-        .op("Jumpdown", &S::Jumpdown)
-        .op("jumpUp", &S::jumpUp);
+    declareInputOps(d);
     if (row.selection == Selection::Index) {
         for (size_t i = 0; i < n; ++i)
             if (row.quads[i].handler) d.op(row.quads[i].handler, selects[i]);

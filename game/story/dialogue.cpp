@@ -46,6 +46,19 @@ void Dilouge1::Dialouges() {
     for (size_t i = 0; i < 2 && i < sentences.size(); ++i) sentences[i] = sample[i];
 }
 
+void typeInPlace(rt::Component& box, const rt::Ref<rt::Text>& label, std::string sentence) {
+    box.stopAllSequences();
+    box.start(typeSentence(label, std::move(sentence)));
+}
+
+bool SentenceQueue::next(rt::Component& box, const rt::Ref<rt::Text>& label) {
+    if (left_.empty()) return false;
+    std::string sentence = std::move(left_.front());
+    left_.pop_front();
+    typeInPlace(box, label, std::move(sentence));
+    return true;
+}
+
 // ---- DialogManagerPro ------------------------------------------------------------------
 
 void DialogManagerPro::declare(rt::Declare<DialogManagerPro>& d) {
@@ -70,19 +83,13 @@ void DialogManagerPro::onStep() {
 }
 
 void DialogManagerPro::StartDialog(const Dilouge1& d) {
-    sentences_.assign(d.sentences.begin(), d.sentences.end());
+    sentences_.load(d.sentences);
     DisplaySentences();
 }
 
 void DialogManagerPro::DisplaySentences() {
-    if (sentences_.empty()) return EndDialogue();
-    std::string sentence = std::move(sentences_.front());
-    sentences_.pop_front();
-    stopAllSequences();  // a sentence still typing is cut off where it is
-    start(TypeSentence(std::move(sentence)));
+    if (!sentences_.next(*this, dialogtext)) EndDialogue();
 }
-
-rt::Sequence DialogManagerPro::TypeSentence(std::string sentence) { return typeSentence(dialogtext, std::move(sentence)); }
 
 void DialogManagerPro::EndDialogue() {
     load->text = "Loading...";
@@ -102,21 +109,15 @@ void DilougeManager::declare(rt::Declare<DilougeManager>& d) {
 void DilougeManager::StartDialog(const Dilouge& dialog) {
     anim->set("isopen", true);
     namee->text = dialog.name;
-    sentences_.assign(dialog.sentences.begin(), dialog.sentences.end());
+    sentences_.load(dialog.sentences);
     DisplaySentences();
 }
 
 void DilougeManager::DisplaySentences() {
-    if (sentences_.empty()) return EndDialogue();
-    std::string sentence = std::move(sentences_.front());
-    sentences_.pop_front();
-    stopAllSequences();
-    start(TypeSentence(std::move(sentence)));
+    if (!sentences_.next(*this, dialogtext)) EndDialogue();
 }
 
 void DilougeManager::EndDialogue() { anim->set("isopen", false); }
-
-rt::Sequence DilougeManager::TypeSentence(std::string sentence) { return typeSentence(dialogtext, std::move(sentence)); }
 
 // ---- DilougeManager1 -------------------------------------------------------------------
 
@@ -160,13 +161,10 @@ rt::Sequence DilougeManager1::CloseDialog() {
 // Every operation replaces what the box was doing. A dialogue too short for the sentence asked
 // for leaves the label as it is and logs it; the box still closes on time.
 void DilougeManager1::typeOnly(const Dilouge1& dialog, size_t index) {
+    if (index < dialog.sentences.size()) return typeInPlace(*this, dialogtext, dialog.sentences[index]);
     stopAllSequences();
-    if (index >= dialog.sentences.size()) {
-        engine().log().fault(engine().placeOf(this) + ", object '" + dialog.object().path() + "'",
-                             "the dialogue has no sentence " + std::to_string(index));
-        return;
-    }
-    start(TypeSentence(dialog.sentences[index]));
+    engine().log().fault(engine().placeOf(this) + ", object '" + dialog.object().path() + "'",
+                         "the dialogue has no sentence " + std::to_string(index));
 }
 
 void DilougeManager1::DisplaySentences() {
@@ -174,8 +172,6 @@ void DilougeManager1::DisplaySentences() {
 }
 
 void DilougeManager1::EndDialogue() { engine().log().write("No sentence left"); }
-
-rt::Sequence DilougeManager1::TypeSentence(std::string sentence) { return typeSentence(dialogtext, std::move(sentence)); }
 
 // ---- Triggers --------------------------------------------------------------------------
 

@@ -30,6 +30,23 @@ struct rt::FieldKind<quads::Dilouge> {
 
 namespace quads {
 
+// Types `sentence` into `label` in place of whatever `box` was running: a sentence still typing
+// is cut off where it is.
+void typeInPlace(rt::Component& box, const rt::Ref<rt::Text>& label, std::string sentence);
+
+// The sentences a dialogue box has still to show, one per call of `next`.
+class SentenceQueue {
+public:
+    void load(const std::vector<std::string>& sentences) { left_.assign(sentences.begin(), sentences.end()); }
+    void clear() { left_.clear(); }
+    size_t size() const { return left_.size(); }
+    // Types the next one (see typeInPlace); false when none is left.
+    bool next(rt::Component& box, const rt::Ref<rt::Text>& label);
+
+private:
+    std::deque<std::string> left_;
+};
+
 // The sentences of a dialogue scene, as a component other components point at.
 class Dilouge1 : public rt::Component {
     RT_COMPONENT(Dilouge1)
@@ -57,11 +74,10 @@ public:
     void StartDialog(const Dilouge1& dialog);
     void DisplaySentences();
     void EndDialogue();
-    rt::Sequence TypeSentence(std::string sentence);
     size_t sentencesLeft() const { return sentences_.size(); }
 
 private:
-    std::deque<std::string> sentences_;
+    SentenceQueue sentences_;
 };
 
 // A dialogue box with a speaker and a queue: its next-sentence button types the next one, and
@@ -77,11 +93,10 @@ public:
     void StartDialog(const Dilouge& dialog);
     void DisplaySentences();
     void EndDialogue();
-    rt::Sequence TypeSentence(std::string sentence);
     size_t sentencesLeft() const { return sentences_.size(); }
 
 private:
-    std::deque<std::string> sentences_;
+    SentenceQueue sentences_;
 };
 
 // A dialogue box on a timer: two sentences 2 s apart, closed 5 s later; Dialog3 types a third.
@@ -100,7 +115,6 @@ public:
     void Dialog3();
     void DisplaySentences();
     void EndDialogue();
-    rt::Sequence TypeSentence(std::string sentence);
     rt::Sequence Dialogue2(rt::Ref<Dilouge1> dialog1);
     rt::Sequence CloseDialog();
 

@@ -3,6 +3,7 @@
 // hides its narration point, types the chain's first sentence and starts the next step; each
 // step waits from the start of the previous sentence, types its own and starts the next.
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "runtime/fields.h"
@@ -30,6 +31,7 @@ struct NarrationRow {
 
 class Narration : public rt::Component {
 public:
+    using Row = NarrationRow;
     std::string sentence;
     rt::Ref<rt::Text> text;
     rt::Ref<rt::Object> DialogCanvas;
@@ -54,6 +56,14 @@ private:
     const NarrationRow& row_;
 };
 
+// The narration component of a member whose Dialog type may be none (rt::Component); asked
+// for where there is none, it is a level-data fault saying `none`.
+template <class Dialog>
+Narration& narrationOf(const rt::Ref<Dialog>& dialog, const char* none) {
+    if constexpr (std::is_base_of_v<Narration, Dialog>) return *dialog;
+    else rt::raiseMissing(none);
+}
+
 template <class C>
 void Narration::declareFields(rt::Declare<C>& d, const NarrationRow& row) {
     d.doc("Types the level's narration chains onto the narration canvas.");
@@ -68,29 +78,20 @@ void Narration::declareFields(rt::Declare<C>& d, const NarrationRow& row) {
 }
 
 // One narration component per level; the table in narration.cpp gives each its chains.
-#define QUADS_NARRATION(Name)                                          \
-    extern const NarrationRow k##Name;                                 \
-    class Name : public Narration {                                    \
-        RT_COMPONENT(Name)                                             \
-    public:                                                            \
-        Name() : Narration(k##Name) {}                                 \
-        static void declare(rt::Declare<Name>& d) { declareFields(d, k##Name); } \
-    };
 
-QUADS_NARRATION(DialogLv1)
-QUADS_NARRATION(DialogLv2)
-QUADS_NARRATION(DialogLv3)
-QUADS_NARRATION(DialogLv4)
-QUADS_NARRATION(DialogLv5)
-QUADS_NARRATION(DialogLv6)
-QUADS_NARRATION(DialogLv8)
-QUADS_NARRATION(DialogLv9)
-QUADS_NARRATION(DialogLv11)
-QUADS_NARRATION(DialogLv12)
-QUADS_NARRATION(DialogLv13)
-QUADS_NARRATION(DialogLv14)
-QUADS_NARRATION(DialogLv15)
+RT_MEMBER(DialogLv1, Narration)
+RT_MEMBER(DialogLv2, Narration)
+RT_MEMBER(DialogLv3, Narration)
+RT_MEMBER(DialogLv4, Narration)
+RT_MEMBER(DialogLv5, Narration)
+RT_MEMBER(DialogLv6, Narration)
+RT_MEMBER(DialogLv8, Narration)
+RT_MEMBER(DialogLv9, Narration)
+RT_MEMBER(DialogLv11, Narration)
+RT_MEMBER(DialogLv12, Narration)
+RT_MEMBER(DialogLv13, Narration)
+RT_MEMBER(DialogLv14, Narration)
+RT_MEMBER(DialogLv15, Narration)
 
-#undef QUADS_NARRATION
 
 }  // namespace quads

@@ -1,6 +1,8 @@
 #pragma once
 // Small trigger components that start narration: each shows the canvas, then calls an entry
 // method of the level's narration component, when the other collider's tag matches.
+#include <vector>
+
 #include "game/story/narration.h"
 
 namespace quads {
@@ -10,14 +12,23 @@ struct CheckRule {
     void (Narration::*entry)();
 };
 
+// A check's row: its tags and entries, and the names of its two fields.
+struct NarrationCheckRow {
+    const char* canvasName;
+    const char* dialogName;
+    bool dialogFirst;  // the dialog's field comes first
+    std::vector<CheckRule> rules;
+};
+
 template <class D>
 class NarrationCheck : public rt::Component {
 public:
+    using Row = NarrationCheckRow;
     rt::Ref<rt::Object> canvas;
     rt::Ref<D> dialog;
 
     void onTriggerEnter(const rt::Contact& other) override {
-        for (const CheckRule& rule : rules_) {
+        for (const CheckRule& rule : row_.rules) {
             if (other.tag() != rule.tag) continue;
             canvas->show();
             (dialog.operator->()->*rule.entry)();
@@ -25,36 +36,24 @@ public:
     }
 
 protected:
-    explicit NarrationCheck(std::vector<CheckRule> rules) : rules_(std::move(rules)) {}
+    explicit NarrationCheck(const NarrationCheckRow& row) : row_(row) {}
     template <class C>
-    static void declareFields(rt::Declare<C>& d, const char* canvasName, const char* dialogName, bool dialogFirst) {
+    static void declareFields(rt::Declare<C>& d, const NarrationCheckRow& row) {
         d.doc("Shows the narration canvas and starts a chain when the matching trigger is entered.");
-        if (dialogFirst) d.field(dialogName, &NarrationCheck::dialog).field(canvasName, &NarrationCheck::canvas);
-        else d.field(canvasName, &NarrationCheck::canvas).field(dialogName, &NarrationCheck::dialog);
+        if (row.dialogFirst) d.field(row.dialogName, &NarrationCheck::dialog).field(row.canvasName, &NarrationCheck::canvas);
+        else d.field(row.canvasName, &NarrationCheck::canvas).field(row.dialogName, &NarrationCheck::dialog);
     }
 
 private:
-    std::vector<CheckRule> rules_;
+    const NarrationCheckRow& row_;
 };
 
-#define QUADS_NARRATION_CHECK(Name, Dialog, canvasName, dialogName, dialogFirst, ...)      \
-    class Name : public NarrationCheck<Dialog> {                                             \
-        RT_COMPONENT(Name)                                                                   \
-    public:                                                                                  \
-        Name() : NarrationCheck<Dialog>({__VA_ARGS__}) {}                                    \
-        static void declare(rt::Declare<Name>& d) { declareFields(d, canvasName, dialogName, dialogFirst); } \
-    };
-
-// The checks' table: tags and entries, and the names of their two fields.
-QUADS_NARRATION_CHECK(DialogRedCheckLv3, DialogLv3, "DialogCanvas", "dialoglv3", false,
-                      {"point1", &Narration::point1}, {"point2", &Narration::point2})
-QUADS_NARRATION_CHECK(DialogRedCheckLv6, DialogLv6, "DialogCanvas", "dialoglv6", false, {"point1", &Narration::point1})
-QUADS_NARRATION_CHECK(DialogRedCheckLv12, DialogLv12, "DialogCanvas", "dialoglv12", false, {"point1", &Narration::point1})
-QUADS_NARRATION_CHECK(DialogRedCheckLv13, DialogLv13, "DialogCanvas", "dialoglv13", false, {"point1", &Narration::point1})
-QUADS_NARRATION_CHECK(DialogRedCheckLv14, DialogLv14, "DialogCanvas", "dialoglv14", false, {"point1", &Narration::point1})
-QUADS_NARRATION_CHECK(DialogBlueCheckLv11, DialogLv11, "DialogCanvas", "dialoglv11", false, {"BluePLayer", &Narration::point1})
-QUADS_NARRATION_CHECK(EnemyDialog, DialogLv11, "canvas", "d", true, {"point1", &Narration::point2})
-
-#undef QUADS_NARRATION_CHECK
+RT_MEMBER(DialogRedCheckLv3, NarrationCheck<DialogLv3>)
+RT_MEMBER(DialogRedCheckLv6, NarrationCheck<DialogLv6>)
+RT_MEMBER(DialogRedCheckLv12, NarrationCheck<DialogLv12>)
+RT_MEMBER(DialogRedCheckLv13, NarrationCheck<DialogLv13>)
+RT_MEMBER(DialogRedCheckLv14, NarrationCheck<DialogLv14>)
+RT_MEMBER(DialogBlueCheckLv11, NarrationCheck<DialogLv11>)
+RT_MEMBER(EnemyDialog, NarrationCheck<DialogLv11>)
 
 }  // namespace quads

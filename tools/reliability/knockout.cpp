@@ -119,17 +119,11 @@ void knockOne(const Options& o, const rel::ShippedScene& s, const Slot& slot, si
     rel::RandomPlayer player(o.seed);
     std::unique_ptr<rt::TimelinePlayer> timeline;
     if (script) timeline = std::make_unique<rt::TimelinePlayer>(engine, script->events);
-    rt::Scene* scene = engine.scene();
     const auto frames = static_cast<long>((script ? script->seconds : o.seconds) * 60);
-    for (long f = 0; f < frames && !engine.quitRequested(); ++f) {
+    rel::playScene(engine, player, frames, [&] {
         if (timeline) timeline->feed(engine.time() + 1.0 / 60);
         else player.beforeFrame(engine);
-        engine.frame(1.0 / 60);
-        if (engine.scene() != scene) {
-            scene = engine.scene();
-            player.forget(engine);
-        }
-    }
+    });
     engine.runQuit();
     for (auto& p : badFaults(engine.log().all())) std::fprintf(out, "P %zu %s\n", index, p.c_str());
     faults.insert(engine.log().faultPlaces().begin(), engine.log().faultPlaces().end());

@@ -18,6 +18,24 @@ namespace fs = std::filesystem;
 
 std::string defaultLevelsDir() { return std::string(QUADS_SOURCE_DIR) + "/levels"; }
 
+Played playScene(rt::Engine& engine, RandomPlayer& player, long frames, const std::function<void()>& input,
+                 const std::function<bool(long)>& after) {
+    Played played;
+    rt::Scene* scene = engine.scene();
+    for (long f = 0; f < frames && !engine.quitRequested(); ++f) {
+        input();
+        engine.frame(1.0 / 60);
+        ++played.frames;
+        if (engine.scene() != scene) {
+            scene = engine.scene();
+            player.forget(engine);
+            ++played.followed;
+        }
+        if (after && !after(f)) break;
+    }
+    return played;
+}
+
 std::vector<ShippedScene> planScenes(const std::string& levelsDir, std::string* error) {
     std::string err;
     const rt::Settings s = rt::loadSettings(levelsDir + "/project.json", &err);

@@ -3,6 +3,7 @@
 // keys, taps, clicks shown buttons and holds them like a thumb on a pad, all from a seed,
 // and the resident memory of this process.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -54,5 +55,16 @@ private:
 
 // Resident memory of this process in bytes (from /proc/self/statm).
 long residentBytes();
+
+// Plays the loaded scene for up to `frames` frames of 1/60 s, or until the game quits. `input`
+// feeds each frame first; the player forgets what it held whenever the game moves on to another
+// scene by itself. `after` sees the number of each frame played and ends the run early by
+// returning false.
+struct Played {
+    long frames = 0;    // frames played
+    long followed = 0;  // scene changes the game made
+};
+Played playScene(rt::Engine& engine, RandomPlayer& player, long frames, const std::function<void()>& input,
+                 const std::function<bool(long frame)>& after = {});
 
 }  // namespace rel

@@ -124,18 +124,11 @@ int main(int argc, char** argv) {
             for (auto& line : engine->log().take()) std::printf("  %s\n", line.c_str());
             continue;
         }
-        rt::Scene* scene = engine->scene();
         if (window) window->resize();
-        for (long f = 0; f < framesPerScene && !engine->quitRequested(); ++f, ++frames) {
-            player.beforeFrame(*engine);
-            engine->frame(1.0 / 60);
+        const rel::Played played = rel::playScene(*engine, player, framesPerScene, [&] { player.beforeFrame(*engine); },
+                                                  [&](long f) {
             if (window) window->draw(*engine);
             engine->log().take();
-            if (engine->scene() != scene) {
-                scene = engine->scene();
-                player.forget(*engine);
-                ++followed;
-            }
             if ((f & 63) == 0 && elapsed() >= nextSample) {
                 samples.push_back({elapsed(), rel::residentBytes()});
                 std::printf("%10.1f %12.2f\n", samples.back().at, samples.back().rss / 1048576.0);
@@ -143,8 +136,10 @@ int main(int argc, char** argv) {
                 nextSample += sampleEvery;
                 if (warmIndex == 0 && passes >= 1 && samples.back().at >= minutes * 12) warmIndex = samples.size() - 1;
             }
-            if (Clock::now() >= end) break;
-        }
+            return Clock::now() < end;
+        });
+        frames += played.frames;
+        followed += played.followed;
     }
     engine->runQuit();
     samples.push_back({elapsed(), rel::residentBytes()});
