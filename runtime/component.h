@@ -64,7 +64,8 @@ public:
         kStep = 128,
     };
     virtual unsigned callbacks() const = 0;  // the Callback bits this class overrides
-    bool hears(unsigned callback) const { return heard() & callback; }
+    // Takes one call by its name; a bare number does not convert.
+    bool hears(Callback callback) const { return heard() & callback; }
     unsigned heard() const {
         if (heard_ & kUnknown) heard_ = callbacks();
         return heard_;

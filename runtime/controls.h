@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "runtime/input.h"
-#include "runtime/services.h"
+#include "runtime/prefs.h"
 
 namespace rt::controls {
 

@@ -13,7 +13,9 @@
 #include "runtime/input.h"
 #include "runtime/platform.h"
 #include "runtime/scene.h"
-#include "runtime/services.h"
+#include "runtime/log.h"
+#include "runtime/prefs.h"
+#include "runtime/random.h"
 #include "runtime/settings.h"
 #include "runtime/ui.h"
 

@@ -2,7 +2,7 @@
 // The player's options, kept in the preferences beside the game's own keys: music and sound
 // volume, fullscreen, the on-screen touch controls, the colour-blind shape marks, the game speed.
 // The engine applies the volumes; the front-ends apply the rest.
-#include "runtime/services.h"
+#include "runtime/prefs.h"
 
 namespace rt::options {
 

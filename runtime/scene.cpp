@@ -184,14 +184,14 @@ void Scene::startPending() {
     }
     unstarted_ = waiting + (components_.size() - count);
     // What has started and declares no per-step or per-frame call leaves that pass.
-    auto idle = [](unsigned call) { return [call](Component* c) { return !c->valid() || (c->started_ && !c->hears(call)); }; };
+    auto idle = [](Component::Callback call) { return [call](Component* c) { return !c->valid() || (c->started_ && !c->hears(call)); }; };
     std::erase_if(steppers_, idle(Component::kStep));
     std::erase_if(framers_, idle(Component::kFrame));
 }
 
 // Every enabled component on a shown object, in scene-file order, started first if need be.
 template <class F>
-void Scene::eachActive(unsigned callback, F&& call) {
+void Scene::eachActive(Component::Callback callback, F&& call) {
     if (dirty_) rebuildLists();
     const std::vector<Component*>& list = callback == Component::kStep ? steppers_ : framers_;
     // By index: components made meanwhile are added to the end at the next pass.
@@ -223,16 +223,26 @@ namespace {
 
 enum class Phase { Begin, Continue, End };
 
+// The call a contact's phase makes, on a trigger or a solid collider.
+Component::Callback callbackOf(bool trigger, Phase phase) {
+    switch (phase) {
+        case Phase::Begin: return trigger ? Component::kTriggerEnter : Component::kContactBegin;
+        case Phase::Continue: return trigger ? Component::kTriggerStay : Component::kContactContinue;
+        case Phase::End: break;
+    }
+    return trigger ? Component::kTriggerExit : Component::kContactEnd;
+}
+
 void deliver(Engine& engine, Collider* self, Collider* other, bool trigger, Phase phase) {
     Object& own = self->object();
     if (!own.shown() && phase != Phase::End) return;
     Contact contact{other, self};
-    const unsigned bit = (trigger ? 8u : 1u) << static_cast<unsigned>(phase);
+    const Component::Callback call = callbackOf(trigger, phase);
     auto tell = [&](Object& o) {
         if (!o.shown() || o.destroyed()) return;
         for (auto& cp : o.components()) {
             Component* c = cp.get();
-            if (!c->valid() || !c->hears(bit)) continue;
+            if (!c->valid() || !c->hears(call)) continue;
             engine.guarded(c, [&] {
                 if (trigger) {
                     if (phase == Phase::Begin) c->onTriggerEnter(contact);

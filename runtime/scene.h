@@ -88,7 +88,7 @@ public:
 private:
     void rebuildLists();
     template <class F>
-    void eachActive(unsigned callback, F&& call);
+    void eachActive(Component::Callback callback, F&& call);
     void destroyNow(Object* o);
     void dispatch(const PhysicsWorld::Events& ev);
     void freeObjects(const std::vector<Object*>& doomed);

@@ -5,7 +5,7 @@
 #include "ctl_stage.h"
 #include "game/cameras/rigs.h"
 #include "game/films/mirror.h"
-#include "game/quads/swap_state.h"
+#include "game/flow/swap_state.h"
 
 namespace {
 

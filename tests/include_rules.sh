@@ -2,7 +2,9 @@
 # The engine's edges, kept by the build: the engine never reaches into the game, its core never
 # into SDL (only its front-ends, runtime/sdl and runtime/web, do), Box2D stays inside the engine's
 # sources (no engine header includes it or hands out its types), and the game reaches neither SDL,
-# Box2D nor the window's code: it sees only the engine's core. Prints each line that breaks a rule.
+# Box2D nor the window's code: it sees only the engine's core. Within the game, the quads lean on
+# the flow (the HUD, the swap state, the assists) and never the other way round. Prints each line
+# that breaks a rule.
 set -uo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 broken=0
@@ -37,6 +39,7 @@ sources() { find "$@" -name '*.h' -o -name '*.cpp' | sort; }
 mapfile -t runtime < <(sources runtime)
 mapfile -t core < <(sources runtime -path runtime/sdl -prune -o -path runtime/web -prune -o -print | grep -E '\.(h|cpp)$')
 mapfile -t game < <(sources game)
+mapfile -t flow < <(sources game/flow)
 rule "the engine includes the game" 'game/' "${runtime[@]}"
 rule "the engine's core includes SDL" 'SDL' "${core[@]}"
 mapfile -t headers < <(sources runtime | grep -E '\.h$')
@@ -44,5 +47,6 @@ rule "an engine header includes Box2D" 'box2d/' "${headers[@]}"
 rule_public "an engine header hands out a Box2D type" '(^|[^A-Za-z_])b2[A-Z][A-Za-z]*[[:space:]]*[*&][[:space:]]*[A-Za-z_][A-Za-z_0-9]*[[:space:]]*\\(' "${headers[@]}"
 rule "the game includes SDL or Box2D" 'SDL|box2d/' "${game[@]}"
 rule "the game includes the window's code" 'runtime/(sdl|web)/' "${game[@]}"
+rule "the game's flow includes its quads" 'game/quads/' "${flow[@]}"
 if [ "$broken" = 0 ]; then echo "include rules: ${#runtime[@]} engine and ${#game[@]} game files keep their edges"; fi
 exit $broken

@@ -18,7 +18,8 @@
 #include <sstream>
 #include <thread>
 
-#include "runtime/services.h"
+#include "runtime/log.h"
+#include "runtime/prefs.h"
 
 namespace fs = std::filesystem;
 

@@ -1,7 +1,7 @@
 // The swap control's one record: pause records and hides, resume acts on the last record.
 #include <vector>
 
-#include "game/quads/swap_state.h"
+#include "game/flow/swap_state.h"
 #include "level_fixture.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // row per level), the harmless reset area, and the trigger that sets a rotator going.
 #include <vector>
 
-#include "game/flow/lives.h"
+#include "game/flow/losses.h"
 #include "game/platforms/platforms.h"
 
 namespace quads {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "game/quads/swap_controller.h"
-#include "game/flow/lives.h"
+#include "game/flow/losses.h"
 
 namespace quads {
 

@@ -1,11 +1,11 @@
 #pragma once
 // The assists, kept in the preferences and all off by default: the game speed (the front-ends
 // apply it, runtime/options.h), forgiving jumps (the motor, game/quads/motor.h) and unlimited
-// lives (the loss, game/flow/lives.h). None of them changes a rule while it is off.
+// lives (the loss, game/flow/losses.h). None of them changes a rule while it is off.
 #include <string>
 
 #include "runtime/fields.h"
-#include "runtime/services.h"
+#include "runtime/prefs.h"
 #include "runtime/ui.h"
 
 namespace quads {

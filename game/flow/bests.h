@@ -3,7 +3,7 @@
 // time and the most fragments, each with its own mark when the run that set it had an assist on.
 #include <string>
 
-#include "runtime/services.h"
+#include "runtime/prefs.h"
 
 namespace quads {
 

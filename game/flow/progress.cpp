@@ -6,7 +6,7 @@
 #include "game/flow/bests.h"
 #include "game/flow/replays.h"
 #include "game/flow/celebration.h"
-#include "game/quads/hud.h"
+#include "game/flow/hud.h"
 #include "runtime/engine.h"
 
 namespace quads {

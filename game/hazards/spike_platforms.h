@@ -5,7 +5,7 @@
 #include <array>
 #include <vector>
 
-#include "game/flow/lives.h"
+#include "game/flow/losses.h"
 
 namespace quads {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game/cameras/rigs.h"
-#include "game/flow/lives.h"
+#include "game/flow/losses.h"
 #include "game/story/narration.h"
 
 namespace quads {

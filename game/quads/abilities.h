@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game/quads/swap_controller.h"
-#include "game/quads/swap_state.h"
+#include "game/flow/swap_state.h"
 #include "game/story/narration.h"
 #include "runtime/audio.h"
 #include "runtime/graphics.h"

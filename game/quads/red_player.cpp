@@ -1,7 +1,7 @@
 #include "game/quads/red_player.h"
 
 #include "game/flow/coming_next.h"
-#include "game/quads/hud.h"
+#include "game/flow/hud.h"
 #include "runtime/engine.h"
 
 namespace quads {

@@ -7,7 +7,7 @@
 #include "game/flow/coming_next.h"
 #include "game/flow/loading.h"
 #include "game/quads/abilities.h"
-#include "game/quads/hud.h"
+#include "game/flow/hud.h"
 #include "game/quads/motor.h"
 #include "runtime/engine.h"
 #include "runtime/ui.h"

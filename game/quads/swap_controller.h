@@ -12,7 +12,7 @@
 #include "game/cameras/rigs.h"
 #include "game/quads/motor.h"
 #include "game/quads/rescue.h"
-#include "game/quads/swap_state.h"
+#include "game/flow/swap_state.h"
 #include "game/story/narration.h"
 #include "runtime/audio.h"
 #include "runtime/graphics.h"

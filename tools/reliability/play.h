@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/services.h"
+#include "runtime/random.h"
 
 namespace rt {
 class Engine;

@@ -7,7 +7,8 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "runtime/services.h"
+#include "runtime/log.h"
+#include "runtime/prefs.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

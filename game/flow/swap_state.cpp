@@ -1,4 +1,4 @@
-#include "game/quads/swap_state.h"
+#include "game/flow/swap_state.h"
 
 #include "runtime/object.h"
 

@@ -1,39 +1,21 @@
 #pragma once
-// Small services of the engine: the debug log with its level-data faults, integer
-// preferences, and a seedable random integer.
-#include <cstdint>
+#include <cstddef>
 #include <map>
-#include <set>
 #include <string>
-#include <vector>
 
 namespace rt {
 
-class Log {
-public:
-    void write(const std::string& line);
-    // A level-data fault, logged once for its place (scene, object, component, field).
-    void fault(const std::string& place, const std::string& detail);
-    std::vector<std::string> take();  // the lines since the last take
-    const std::vector<std::string>& all() const { return all_; }
-    bool echo = false;  // also print to standard error
-    int faults() const { return static_cast<int>(faultPlaces_.size()); }
-    const std::set<std::string>& faultPlaces() const { return faultPlaces_; }
+class Log;
 
-private:
-    std::vector<std::string> pending_, all_;
-    std::set<std::string> faultPlaces_;
-};
+// Writes `text` as the whole of `file`, so that a crash or a full disk leaves the old file or
+// the new one, never a part; false with errno's value in `why`.
+bool writeReplacing(const std::string& file, const std::string& text, int& why);
 
 // Integer preferences in one file, written to a new file and renamed over the old one, so
 // a crash never leaves half a file. A damaged file gives up what can still be read and is kept
 // beside the new one, renamed with the time; a file that cannot be read at all, or is not a
 // regular file, is left alone and this session's values are not saved over it. Either is
 // reported once in the log and as the player's `notice()`.
-// Writes `text` as the whole of `file`, so that a crash or a full disk leaves the old file or
-// the new one, never a part; false with errno's value in `why`.
-bool writeReplacing(const std::string& file, const std::string& text, int& why);
-
 class Prefs {
 public:
     Prefs() = default;  // in memory only
@@ -70,19 +52,6 @@ private:
     std::string notice_;
     bool leftAlone_ = false;  // the file could not be read: never replaced
     bool reportedWriteFailure_ = false, reportedFull_ = false;
-};
-
-// Uniform integers from a seed, the same on every machine.
-class Random {
-public:
-    explicit Random(uint64_t seed = 1) { reseed(seed); }
-    void reseed(uint64_t seed);
-    uint64_t next();
-    // From min (inclusive) to max (exclusive); min when the range is empty.
-    int range(int min, int max);
-
-private:
-    uint64_t state_[2]{};
 };
 
 }  // namespace rt

@@ -1,4 +1,4 @@
-#include "runtime/services.h"
+#include "runtime/prefs.h"
 
 #include <fcntl.h>
 #ifdef _WIN32
@@ -10,37 +10,18 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <ctime>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "runtime/log.h"
+
 namespace rt {
-
-// ---- Log -------------------------------------------------------------------------------
-
-void Log::write(const std::string& line) {
-    pending_.push_back(line);
-    all_.push_back(line);
-    if (echo) std::cerr << line << '\n';
-}
-
-void Log::fault(const std::string& place, const std::string& detail) {
-    if (!faultPlaces_.insert(place).second) return;
-    write("Level-data fault: " + place + ": " + detail);
-}
-
-std::vector<std::string> Log::take() {
-    std::vector<std::string> out;
-    out.swap(pending_);
-    return out;
-}
-
-// ---- Prefs -----------------------------------------------------------------------------
 
 std::string Prefs::format(const std::map<std::string, int>& values) {
     nlohmann::ordered_json j = nlohmann::ordered_json::object();
@@ -267,41 +248,6 @@ bool Prefs::save() {
         if (log_) log_->write("Preferences could not be saved to '" + file_ + "' (" + std::strerror(why) + "); progress is kept for this session");
     }
     return ok;
-}
-
-// ---- Random ----------------------------------------------------------------------------
-
-void Random::reseed(uint64_t seed) {
-    // splitmix64 spreads the seed over the state
-    auto mix = [&seed] {
-        uint64_t z = (seed += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    };
-    state_[0] = mix();
-    state_[1] = mix();
-}
-
-uint64_t Random::next() {
-    // xorshift128+
-    uint64_t s1 = state_[0];
-    const uint64_t s0 = state_[1];
-    state_[0] = s0;
-    s1 ^= s1 << 23;
-    state_[1] = s1 ^ s0 ^ (s1 >> 17) ^ (s0 >> 26);
-    return state_[1] + s0;
-}
-
-int Random::range(int min, int max) {
-    if (max <= min) return min;
-    const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(max) - min);
-    // Rejection keeps every value equally likely.
-    const uint64_t limit = UINT64_MAX - UINT64_MAX % span;
-    uint64_t r;
-    do r = next();
-    while (r >= limit);
-    return static_cast<int>(min + static_cast<int64_t>(r % span));
 }
 
 }  // namespace rt

@@ -1,4 +1,4 @@
-#include "game/quads/hud.h"
+#include "game/flow/hud.h"
 
 #include "runtime/engine.h"
 #include "runtime/graphics.h"
