@@ -386,10 +386,10 @@ int replay(int argc, char** argv) {
     eo.levelsDir = rt::dataDir() + "/levels";
     rt::Engine engine(eo);
     const int index = static_cast<int>(scene);
-    const auto slot = last ? quads::ReplaySlot::Last : quads::ReplaySlot::Best;
-    const std::string text = quads::readReplay(engine, index, slot);
+    const auto slot = last ? game::ReplaySlot::Last : game::ReplaySlot::Best;
+    const std::string text = game::readReplay(engine, index, slot);
     if (text.empty()) {
-        std::cerr << "quads replay export: no kept run of scene " << index << " in " << quads::replayFile(engine, index, slot)
+        std::cerr << "quads replay export: no kept run of scene " << index << " in " << game::replayFile(engine, index, slot)
                   << " (none yet, or it is damaged)\n";
         return 1;
     }

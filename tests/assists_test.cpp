@@ -119,7 +119,7 @@ TEST(ForgivingJumps, ALatePressOffTheLedgeIsTakenWithinATenthOfASecond) {
                           {3.08, true, true},   // 0.1 s after the last step on the ground
                           {3.14, true, false}};
     for (const Case& c : cases) {
-        const Played p = play(4, lateJump(c.at), 7.6, {{quads::kForgivingJumps, c.forgiving ? 1 : 0}});
+        const Played p = play(4, lateJump(c.at), 7.6, {{game::kForgivingJumps, c.forgiving ? 1 : 0}});
         EXPECT_EQ(p.lives, c.clears ? "3" : "2") << c.at << (c.forgiving ? " forgiving" : " plain");
         const float x = p.dumps.at(0)["objects"]["Red"]["pos"][0];
         EXPECT_EQ(x > 20, c.clears) << c.at << (c.forgiving ? " forgiving" : " plain");
@@ -137,7 +137,7 @@ struct Driver {
 
 struct SingleQuad : test::Game {
     SingleQuad() : Game("test.json") { frames(30); }
-    quads::Red_Player& red() { return *get<quads::Red_Player>("Red"); }
+    game::Red_Player& red() { return *get<game::Red_Player>("Red"); }
     Driver driver() {
         return {[this](bool h) { red().jump = h; }, [this] { engine.frame(0.02); },
                 [this]() -> rt::Body& { return *get<rt::Body>("Red"); }, [this] { return red().isgrounded1; }};
@@ -177,7 +177,7 @@ void checkJumps(const char* controller) {
     for (bool forgiving : {false, true})
         for (const JumpCase& c : cases) {
             Fixture f;
-            f.engine.prefs().setInt(quads::kForgivingJumps, forgiving ? 1 : 0);
+            f.engine.prefs().setInt(game::kForgivingJumps, forgiving ? 1 : 0);
             Driver d = f.driver();
             rt::Body& body = d.body();
             const std::string what = std::string(controller) + ", " + c.name + (forgiving ? ", forgiving" : ", plain");
@@ -244,7 +244,7 @@ TEST(UnlimitedLives, RunningIntoThePitForeverNeverFailsTheLevel) {
     const Played plain = play(4, script, 20);
     EXPECT_TRUE(plain.failed);
     EXPECT_EQ(plain.lives, "0");
-    const Played assisted = play(4, script, 20, {{quads::kUnlimitedLives, 1}});
+    const Played assisted = play(4, script, 20, {{game::kUnlimitedLives, 1}});
     EXPECT_FALSE(assisted.failed);
     EXPECT_EQ(assisted.lives, "3") << "the counter stays where it was";
 }
@@ -255,15 +255,15 @@ TEST(Assisted, AFinishWithAnAssistMarksTheLevelAndAPlainOneClearsIt) {
     const Played plain = play(4, solution("level1"), 16.5);
     EXPECT_TRUE(plain.completed);
     EXPECT_EQ(plain.prefs.count("Assisted4"), 0u) << "a plain player's preferences gain no key";
-    for (auto [key, value] : {std::pair{quads::kUnlimitedLives, 1}, std::pair{quads::kForgivingJumps, 1},
+    for (auto [key, value] : {std::pair{game::kUnlimitedLives, 1}, std::pair{game::kForgivingJumps, 1},
                               std::pair{rt::options::kGameSpeed, 90}}) {
         const Played p = play(4, solution("level1"), 16.5, {{key, value}});
         EXPECT_TRUE(p.completed) << key;
         EXPECT_EQ(p.prefs.count("Assisted4") ? p.prefs.at("Assisted4") : 0, 1) << key;
     }
     rt::Prefs p;
-    p.setInt(quads::assistedKey(4), 1);
-    quads::markFinish(p, 4);
+    p.setInt(game::assistedKey(4), 1);
+    game::markFinish(p, 4);
     EXPECT_FALSE(p.hasKey("Assisted4"));
 }
 
@@ -288,10 +288,10 @@ TEST(AssistPage, ItsButtonsKeepEachAssistAndItsLabelsFollow) {
         g.click(std::string("Menu/AssistPage/") + which);
         EXPECT_EQ(g.get<rt::Text>(label)->text, "On");
     }
-    EXPECT_TRUE(quads::forgivingJumps(g.engine.prefs()));
-    EXPECT_TRUE(quads::unlimitedLives(g.engine.prefs()));
+    EXPECT_TRUE(game::forgivingJumps(g.engine.prefs()));
+    EXPECT_TRUE(game::unlimitedLives(g.engine.prefs()));
     g.click("Menu/AssistPage/jumps");
-    EXPECT_FALSE(quads::forgivingJumps(g.engine.prefs()));
+    EXPECT_FALSE(game::forgivingJumps(g.engine.prefs()));
     // Escape is back, as on every page of the menu.
     g.engine.keyDown(rt::Key::Escape);
     g.frames(2);

@@ -19,7 +19,7 @@ class MenuMusicStandIn : public rt::Component {
 public:
     static void declare(rt::Declare<MenuMusicStandIn>&) {}
     void onStep() override {
-        if (auto* m = scene().find<quads::MusicManager>()) m->PlayMusic();
+        if (auto* m = scene().find<game::MusicManager>()) m->PlayMusic();
     }
 };
 RT_REGISTER(MenuMusicStandIn);
@@ -85,9 +85,9 @@ struct Game {
         frames(1);
         ASSERT_EQ(e.buildIndex(), index);
     }
-    size_t musicObjects() const { return e.scene()->findAll<quads::Audio>().size(); }
+    size_t musicObjects() const { return e.scene()->findAll<game::Audio>().size(); }
     bool musicPlaying() const {
-        auto all = e.scene()->findAll<quads::MusicManager>();
+        auto all = e.scene()->findAll<game::MusicManager>();
         return !all.empty() && all.front()->playing();
     }
 };
@@ -112,14 +112,14 @@ TEST(Music, OneMusicObjectSurvivesEveryLoadAndTheMainMenuRestartsItAfterSilence)
     Game g(kMusicPlan);
     ASSERT_TRUE(g.e.loadFile("menu.json", 1));
     g.frames(2);
-    quads::Audio* first = quads::Audio::Instance();
+    game::Audio* first = game::Audio::Instance();
     ASSERT_NE(first, nullptr);
     for (const Step& s : steps) {
         SCOPED_TRACE("after loading scene " + std::to_string(s.load));
         g.load(s.load);
         g.frames(2);
         EXPECT_EQ(g.musicObjects(), 1u);
-        EXPECT_EQ(quads::Audio::Instance(), first);
+        EXPECT_EQ(game::Audio::Instance(), first);
         EXPECT_EQ(g.e.scene()->findByTag("Audio"), &first->object());
         EXPECT_EQ(g.musicPlaying(), s.playing);
         EXPECT_EQ(g.audio->plays, s.plays);
@@ -159,7 +159,7 @@ TEST(Music, TheMenuRestartsSilencedMusicWithinOnePhysicsStep) {
     Game g(kMusicPlan);
     ASSERT_TRUE(g.e.loadFile("menu.json", 1));
     g.frames(2);
-    g.e.scene()->find<quads::MusicManager>()->StopMusic();
+    g.e.scene()->find<game::MusicManager>()->StopMusic();
     g.e.frame(0.02);  // exactly one fixed step
     EXPECT_TRUE(g.musicPlaying());
 }
@@ -198,7 +198,7 @@ TEST(Mute, UnmutingASourceThatWasNeverPlayingPlaysIt) {
     auto* source = g.e.scene()->findByPath("Sound")->get<rt::AudioSource>();
     source->stop();
     g.e.scene()->findByPath("Canvas/Muted")->show();
-    g.e.call(*g.e.scene()->find<quads::Mute>(), "MuteSound");
+    g.e.call(*g.e.scene()->find<game::Mute>(), "MuteSound");
     EXPECT_TRUE(source->isPlaying());
 }
 
@@ -206,7 +206,7 @@ TEST(ButtonSound, LoadsTheClickOnceAndPlaysItOncePerPressAtFullVolume) {
     Game g(std::string(QUADS_SOURCE_DIR) + "/levels");
     ASSERT_TRUE(g.e.loadFile(kScenes + "mute.json"));
     g.frames(2);
-    auto* click = g.e.scene()->find<quads::ButtonSound>();
+    auto* click = g.e.scene()->find<game::ButtonSound>();
     ASSERT_EQ(g.audio->loaded, std::vector<std::string>{"button.wav"});
     EXPECT_NE(click->fileid1, 0);
     auto* button = g.e.scene()->findByPath("Canvas/Mute Button")->get<rt::Button>();

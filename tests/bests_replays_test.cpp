@@ -126,7 +126,7 @@ TEST(Bests, EachRecordKeepsItsOwnBestAndItsMark) {
         SCOPED_TRACE(c.what);
         rt::Prefs p;
         for (auto& [k, v] : c.before) p.setInt(k, v);
-        const quads::NewBest news = quads::recordFinish(p, 4, c.seconds, c.fragments, c.assisted);
+        const game::NewBest news = game::recordFinish(p, 4, c.seconds, c.fragments, c.assisted);
         EXPECT_EQ(p.values(), c.after);
         EXPECT_EQ(news.time, c.newTime);
         EXPECT_EQ(news.fragments, c.newFragments);
@@ -137,12 +137,12 @@ TEST(Bests, AFinishIsKeptAcrossARestartAndShownOnThePanelAndTheTile) {
     const std::string prefs = tempDir() + "prefs";
     {
         // Further on already: finishing level 1 never lowers the saved progress.
-        const Played first = finish(script(kLevel1), prefs, {{quads::kSavedScene, 10}});
+        const Played first = finish(script(kLevel1), prefs, {{game::kSavedScene, 10}});
         EXPECT_EQ(first.text("Canvas/LvCompleted/NewBest"), "New best! Time and fragments");
         EXPECT_EQ(first.text("Canvas/LvCompleted/Best"), "Best 14.25 s   Most fragments 3/3");
     }
     rt::Prefs kept(prefs);
-    EXPECT_EQ(kept.getInt(quads::kSavedScene), 10);
+    EXPECT_EQ(kept.getInt(game::kSavedScene), 10);
     EXPECT_EQ(kept.getInt("BestTime4"), 14250);
     EXPECT_EQ(kept.getInt("BestFragments4"), 3);
     {
@@ -164,7 +164,7 @@ TEST(Bests, AFinishIsKeptAcrossARestartAndShownOnThePanelAndTheTile) {
 TEST(Bests, AnAssistedFinishIsMarkedWhereverItsBestShows) {
     const std::string prefs = tempDir() + "prefs";
     {
-        const Played r = finish(script(kLevel1), prefs, {{quads::kForgivingJumps, 1}});
+        const Played r = finish(script(kLevel1), prefs, {{game::kForgivingJumps, 1}});
         EXPECT_EQ(r.text("Canvas/LvCompleted/Best"), "Best 14.25 s (assisted)   Most fragments 3/3 (assisted)");
     }
     EXPECT_EQ(rt::Prefs(prefs).getInt("BestTimeAssisted4"), 1);
@@ -245,7 +245,7 @@ TEST(Replays, ARunEnteredPartWayIntoAStepAtAnotherFrameRateExportsStepForStep) {
 
     std::vector<rt::TimelineEvent> exported;
     std::string error;
-    ASSERT_TRUE(rt::parseTimeline(quads::readReplay(*recorded.engine, 4, quads::ReplaySlot::Last), "replay", exported, error)) << error;
+    ASSERT_TRUE(rt::parseTimeline(game::readReplay(*recorded.engine, 4, game::ReplaySlot::Last), "replay", exported, error)) << error;
     Played played = start(4);
     rt::TimelinePlayer runner(*played.engine, exported);
     ASSERT_TRUE(played.until(&runner, 20));
@@ -269,7 +269,7 @@ TEST(Replays, WatchingPlaysTheRunAgainAtEitherSpeedAndKeepsNothing) {
         SCOPED_TRACE(c.what);
         r.engine->clickOn(*r.obj("Canvas/LvCompleted/watch")->get<rt::Button>());
         r.engine->frame(1.0 / 60);  // the click, and the level loads again at the frame's end
-        ASSERT_TRUE(quads::watching(*r.engine));
+        ASSERT_TRUE(game::watching(*r.engine));
         ASSERT_FALSE(r.complete());
         // The player's keys are not played: Left held all the way would lose the run.
         r.engine->keyDown(rt::Key::Left);
@@ -292,7 +292,7 @@ TEST(Replays, WatchingPlaysTheRunAgainAtEitherSpeedAndKeepsNothing) {
         EXPECT_EQ(r.obj("Canvas/LvCompleted/NewBest"), nullptr);
         // A while after the finish the player has the panel back.
         for (int f = 0; f < 60 * 3; ++f) r.engine->frame(1.0 / 60);
-        EXPECT_FALSE(quads::watching(*r.engine));
+        EXPECT_FALSE(game::watching(*r.engine));
         EXPECT_EQ(r.obj("ReplayCanvas"), nullptr);
         r.engine->keyUp(rt::Key::Left);
         r.engine->frame(1.0 / 60);
@@ -302,12 +302,12 @@ TEST(Replays, WatchingPlaysTheRunAgainAtEitherSpeedAndKeepsNothing) {
 
 TEST(Replays, EscapeStopsWatchingForTheLevelSelect) {
     Played r = finish(script(kLevel1));
-    ASSERT_TRUE(quads::watchReplay(*r.engine, 4, quads::ReplaySlot::Last)) << "kept in memory with the preferences";
+    ASSERT_TRUE(game::watchReplay(*r.engine, 4, game::ReplaySlot::Last)) << "kept in memory with the preferences";
     for (int f = 0; f < 120; ++f) r.engine->frame(1.0 / 60);
     r.engine->keyDown(rt::Key::Escape);
     r.engine->frame(1.0 / 60);
     r.engine->frame(1.0 / 60);
-    EXPECT_FALSE(quads::watching(*r.engine));
+    EXPECT_FALSE(game::watching(*r.engine));
     EXPECT_EQ(r.engine->buildIndex(), 2);
 }
 
@@ -316,33 +316,33 @@ TEST(Replays, ARunThatNeverFinishesGivesThePlayerTheLevelBack) {
     Played r = start(2, prefs);
     // A kept run that goes otherwise when watched (made with other assists, say): it walks off.
     std::ofstream(tempDir() + "replay4.json") << R"([{"at": 0.5, "keyDown": "Left"}, {"at": 1, "keyUp": "Left"}])";
-    ASSERT_TRUE(quads::watchReplay(*r.engine, 4, quads::ReplaySlot::Best));
-    const double seconds = 1 + quads::ReplayWatch::kGiveUp + quads::ReplayWatch::kLinger;
+    ASSERT_TRUE(game::watchReplay(*r.engine, 4, game::ReplaySlot::Best));
+    const double seconds = 1 + game::ReplayWatch::kGiveUp + game::ReplayWatch::kLinger;
     for (int f = 0; f < static_cast<int>(seconds * 60) - 30; ++f) r.engine->frame(1.0 / 60);
-    EXPECT_TRUE(quads::watching(*r.engine));
+    EXPECT_TRUE(game::watching(*r.engine));
     for (int f = 0; f < 60; ++f) r.engine->frame(1.0 / 60);
-    EXPECT_FALSE(quads::watching(*r.engine));
+    EXPECT_FALSE(game::watching(*r.engine));
     EXPECT_EQ(r.engine->buildIndex(), 4) << "the level stays, the player's again";
 }
 
 TEST(Replays, ADamagedReplayIsIgnored) {
     const std::string prefs = tempDir() + "prefs";
     Played r = finish(script(kLevel1), prefs);
-    const std::string file = quads::replayFile(*r.engine, 4, quads::ReplaySlot::Best);
+    const std::string file = game::replayFile(*r.engine, 4, game::ReplaySlot::Best);
     ASSERT_TRUE(std::filesystem::exists(file));
     const std::string cases[] = {
         "[{\"at\": 1, \"keyDown\": \"Right\"",                              // cut short
         "[{\"at\": 2, \"keyDown\": \"Right\"}, {\"at\": 1, \"keyUp\": \"Right\"}]",  // out of order
         "[{\"at\": 1, \"call\": \"Red/Red_Player.onPointerDownR\"}]",       // more than input
         "[{\"at\": 1, \"set\": \"Red/Body.velocity\", \"to\": [0, 90]}]",
-        "[" + std::string(quads::kMaxReplayBytes, ' ') + "]",                 // past the bound
+        "[" + std::string(game::kMaxReplayBytes, ' ') + "]",                 // past the bound
         "\x01\xff not json",
     };
     for (const std::string& text : cases) {
         SCOPED_TRACE(text.substr(0, 60));
         std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
-        EXPECT_FALSE(quads::hasReplay(*r.engine, 4, quads::ReplaySlot::Best));
-        EXPECT_FALSE(quads::watchReplay(*r.engine, 4, quads::ReplaySlot::Best));
+        EXPECT_FALSE(game::hasReplay(*r.engine, 4, game::ReplaySlot::Best));
+        EXPECT_FALSE(game::watchReplay(*r.engine, 4, game::ReplaySlot::Best));
         Played select = start(2, prefs);
         select.engine->frame(1.0 / 60);
         EXPECT_EQ(select.obj("Canvas/Levels/l1/watch"), nullptr) << "no button for a run that cannot be played";

@@ -88,7 +88,7 @@ TEST(PressButtons, PressTable) {
 
 TEST(ButtonPlatform, PansDropsAndWidensTheMoverEveryPress) {
     Level level(kScene);
-    auto& pm = level.get<quads::PlatformMove>("Mover");
+    auto& pm = level.get<game::PlatformMove>("Mover");
     rt::Ref<rt::Body> platform = &level.get<rt::Body>("ButtonPlatformP");
     level.setOnto("Red", "ButtonPlatform", 0.7f);
     level.run(0.1);
@@ -151,7 +151,7 @@ TEST(ButtonLv6, EveryStepPansAndTheButtonEndsWithTheViewBack) {
 
 TEST(ButtonLv8, FreesTheCaptiveOpensTheDoorAndMovesTheCheckpoints) {
     Level level(kScene);
-    auto& rig = level.get<quads::CameraLv6>("Rig");
+    auto& rig = level.get<game::CameraLv6>("Rig");
     rt::Ref<rt::Object> grey = &level.obj("Grey");
     rt::Ref<rt::Object> frame = &level.obj("DoorFrame");
     const rt::Vec2 greyAt = grey->position();
@@ -219,18 +219,18 @@ TEST(TapButtonLv4, SwitchesToTheSecondCameraForThreeSeconds) {
 TEST(TapButtonlv42, HandsTheLevelToThreeQuads) {
     Level level(kScene);
     level.run(kFrame);
-    EXPECT_TRUE(level.get<quads::CameraMovement2>("RigTwo").enabled);  // on from the start
+    EXPECT_TRUE(level.get<game::CameraMovement2>("RigTwo").enabled);  // on from the start
     level.setOnto("Orange", "TapButtonlv42", 0.7f);
     level.run(0.1);
     expectVelocity(level.get<rt::Body>("TapButtonlv42"), {0, -10});
     expectVelocity(level.get<rt::Body>("TapButtonlv42P"), {0, -1});
     EXPECT_FALSE(level.shown("Swap2q"));
     EXPECT_TRUE(level.shown("Swap3q"));
-    EXPECT_FALSE(level.get<quads::CameraMovement2>("RigTwo").enabled);
-    EXPECT_TRUE(level.get<quads::Camera_Movement>("RigThree").enabled);
+    EXPECT_FALSE(level.get<game::CameraMovement2>("RigTwo").enabled);
+    EXPECT_TRUE(level.get<game::Camera_Movement>("RigThree").enabled);
     EXPECT_FALSE(level.get<rt::Camera>("CamOrange").enabled);
-    EXPECT_FALSE(level.get<quads::SwapPalyers>("Controllers2").enabled);
-    EXPECT_TRUE(level.get<quads::Swap3Players>("Controllers3").enabled);
+    EXPECT_FALSE(level.get<game::SwapPalyers>("Controllers2").enabled);
+    EXPECT_TRUE(level.get<game::Swap3Players>("Controllers3").enabled);
     level.run(1);
     EXPECT_TRUE(logged(level, "Working"));
     EXPECT_FALSE(level.shown("TapButtonlv42P1"));
@@ -278,7 +278,7 @@ TEST(TapButtonLv6, LowersWhilePressedAndAnyReleaseResets) {
 TEST(Springbutton11, EasesTowardsBAndStepsBackOnceTowardsC) {
     Level level(kScene);
     level.run(kFrame);
-    auto& spring = level.get<quads::Springbutton11>("Springbutton11");
+    auto& spring = level.get<game::Springbutton11>("Springbutton11");
     EXPECT_EQ(spring.b, level.obj("SpringB").position());
     EXPECT_EQ(spring.c, level.obj("SpringC").position());
     rt::Body& platform = level.get<rt::Body>("Springbutton11P");

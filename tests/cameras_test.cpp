@@ -18,14 +18,14 @@ constexpr double kFrame = 1.0 / 60;
 class PanStandIn : public rt::Component {
     RT_COMPONENT(PanStandIn)
 public:
-    quads::CameraRef c1, c2;
-    rt::Ref<quads::CameraLv6> cm;
+    game::CameraRef c1, c2;
+    rt::Ref<game::CameraLv6> cm;
     float seconds = 1;
     static void declare(rt::Declare<PanStandIn>& d) {
         d.field("c1", &PanStandIn::c1).field("c2", &PanStandIn::c2).field("cm", &PanStandIn::cm).field("seconds", &PanStandIn::seconds);
         d.op("go", &PanStandIn::go);
     }
-    void go() { start(quads::pan(c1, c2, seconds, cm)); }
+    void go() { start(game::pan(c1, c2, seconds, cm)); }
 };
 RT_REGISTER(PanStandIn);
 
@@ -97,7 +97,7 @@ TEST(VirtualCameraRigs, AnIndexNoQuadHasChangesNothing) {
     rt::Engine e;
     ASSERT_TRUE(e.loadFile(kScenes + "vcam_rigs.json"));
     e.frame(kFrame);
-    auto* rig = e.scene()->find<quads::CameraLv6>();
+    auto* rig = e.scene()->find<game::CameraLv6>();
     e.call(*rig, "Orange");
     e.frame(kFrame);
     rig->swap = 7;
@@ -109,7 +109,7 @@ TEST(VirtualCameraRigs, AnIndexNoQuadHasChangesNothing) {
 TEST(VirtualCameraRigs, Level14HoldsItsOpeningViewThreeSecondsThenRedsCameraWhateverIsSelected) {
     rt::Engine e;
     ASSERT_TRUE(e.loadFile(kScenes + "vcam_rigs.json"));
-    auto* rig = static_cast<rt::Component*>(e.scene()->find<quads::Cameralv14>());
+    auto* rig = static_cast<rt::Component*>(e.scene()->find<game::Cameralv14>());
     e.frame(kFrame);
     e.call(*rig, "Swap");  // orange: no view of its own in this rig
     runFor(e, 2.9);
@@ -132,7 +132,7 @@ TEST(Pan, HandsTheViewToTheSecondCameraWithTheRigOffAndBackAfter) {
     rt::Engine e;
     ASSERT_TRUE(e.loadFile(kScenes + "camera_pan.json"));
     e.frame(kFrame);
-    auto* rig = e.scene()->find<quads::CameraLv6>();
+    auto* rig = e.scene()->find<game::CameraLv6>();
     e.call(*object(e, "Rescue")->components().front(), "go");
     e.frame(kFrame);
     EXPECT_FALSE(rig->enabled);
@@ -153,7 +153,7 @@ TEST(Pan, OverlappingPansKeepTheRigOffUntilTheLastEnds) {
     rt::Engine e;
     ASSERT_TRUE(e.loadFile(kScenes + "camera_pan.json"));
     e.frame(kFrame);
-    auto* rig = e.scene()->find<quads::CameraLv6>();
+    auto* rig = e.scene()->find<game::CameraLv6>();
     e.call(*object(e, "Rescue")->components().front(), "go");
     runFor(e, 1);
     e.call(*object(e, "Other Rescue")->components().front(), "go");
@@ -172,7 +172,7 @@ TEST(Pan, APanCutShortByItsComponentsEndStillHandsTheViewBack) {
     runFor(e, 1);
     e.scene()->destroy(object(e, "Rescue"));
     runFor(e, 0.1);
-    EXPECT_TRUE(e.scene()->find<quads::CameraLv6>()->enabled);
+    EXPECT_TRUE(e.scene()->find<game::CameraLv6>()->enabled);
     EXPECT_EQ(priority(e, "Rig/Red"), 10);
     EXPECT_EQ(priority(e, "Rescue Camera"), 0);
 }
@@ -276,7 +276,7 @@ TEST(NodeRigs, CameraMovementSilencesTheMusicAndSwitchesItsCameraOnEvenWithoutMu
         e.frame(kFrame);
         EXPECT_TRUE(object(e, "Trio2/Camera")->get<rt::Camera>()->enabled);
         if (c.withMusic) {
-            EXPECT_FALSE(e.scene()->find<quads::MusicManager>()->playing());
+            EXPECT_FALSE(e.scene()->find<game::MusicManager>()->playing());
         }
         EXPECT_EQ(e.log().faults(), c.faults);
     }

@@ -54,7 +54,7 @@ TEST(Controllers, TheMarkerFollowsTheSelectionOnTheNextStep) {
         const size_t k = m.quads.size() - 1;
         select(s, k);
         s.step();
-        const bool anchors = s.sc().row().marker == quads::MarkerKind::Body;
+        const bool anchors = s.sc().row().marker == game::MarkerKind::Body;
         if (anchors) {
             EXPECT_NEAR(s.obj("Pointer").position().x, s.obj("Anchors/" + m.quads[k]).position().x, 1e-3) << m.type;
         } else {
@@ -315,7 +315,7 @@ TEST(Controllers, AKeyPressesItsOnScreenButtonSoTheMirroredHallRunsTheSameByKey)
                                           {"gravity", 1.5}, {"s", "Red"}, {"redpointer", "Markers/Red"},
                                           {"orangepointer", "Markers/Orange"}}});
         Stage s("Swap3ButtonLv6");
-        auto& mirror = s.get<quads::MirrorRed>("Red");
+        auto& mirror = s.get<game::MirrorRed>("Red");
         auto& right = s.get<rt::Button>("Canvas/Currentlv/right");
         right.onDown = {call(s.ctl(), "onPointerDownR"), call(mirror, "onPointerDownL")};
         right.onUp = {call(s.ctl(), "onPointerUpR"), call(mirror, "onPointerUpL")};

@@ -73,7 +73,7 @@ TEST(Credits, TheRedQuadIsFrozenAtTheEnd) {
     Level level(kCredits);
     level.run(0.2);
     rt::Body& red = level.get<rt::Body>("Red");
-    auto& end = level.get<quads::EndCredits>("End");
+    auto& end = level.get<game::EndCredits>("End");
     rt::Contact touch{&level.get<rt::BoxCollider>("Red"), &level.get<rt::BoxCollider>("End")};
     end.onContactBegin(touch);
     EXPECT_EQ(red.bodyType(), rt::BodyType::Static);
@@ -90,7 +90,7 @@ TEST(ElevatorCredits, BoardingZoneIsStrictlyInside) {
         {{18.5f, 1.5f}, false}, {{18.5f, 0.0f}, false}, {{10, 0.5f}, false},
     };
     Level level(kCredits);
-    auto& e = level.get<quads::ElevatorCredits>("Elevator");
+    auto& e = level.get<game::ElevatorCredits>("Elevator");
     for (const Case& c : cases) {
         level.obj("Red").setPosition(c.at);
         EXPECT_EQ(e.boarded(), c.boarded) << c.at.x << ", " << c.at.y;
@@ -165,7 +165,7 @@ TEST(Credits, AStepIntoTheEmptyShaftPutsTheQuadBackOnTheWalk) {
     }
     level.engine.keyUp(rt::Key::Right);
     EXPECT_LT(lowest, -3) << "it did fall (else the test shows nothing)";
-    EXPECT_GT(lowest, 0.5f - quads::CreditsRedPlayer::kFall - 2) << "the quad fell into the void";
+    EXPECT_GT(lowest, 0.5f - game::CreditsRedPlayer::kFall - 2) << "the quad fell into the void";
     level.run(1);
     EXPECT_NEAR(level.obj("Red").position().y, 0.515f, 0.05f) << "it stands on the walk again";
     EXPECT_LT(level.obj("Red").position().x, 17) << "before the shaft";

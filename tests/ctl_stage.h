@@ -118,7 +118,7 @@ struct Stage : fixture::Level {
             if (std::string(c->typeName()) == m.type) return *c;
         throw std::runtime_error("no controller");
     }
-    quads::SwapController& sc() { return dynamic_cast<quads::SwapController&>(ctl()); }
+    game::SwapController& sc() { return dynamic_cast<game::SwapController&>(ctl()); }
     json read(const std::string& name) { return ctl().type().field(name)->write(ctl()); }
     void call(const std::string& op) { engine.call(ctl(), op); }
     void step() { engine.frame(0.02); }

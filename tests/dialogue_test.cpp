@@ -54,7 +54,7 @@ TEST(IntroStory, OneTapInAFrameOfTwoStepsAdvancesOneSentence) {
     tap(e);
     frames(e, 1, 0.04);
     EXPECT_EQ(text(e, "Canvas/Sentence"), "a");
-    EXPECT_EQ(e.scene()->find<quads::DialogManagerPro>()->sentencesLeft(), 1u);
+    EXPECT_EQ(e.scene()->find<game::DialogManagerPro>()->sentencesLeft(), 1u);
 }
 
 TEST(IntroStory, TheTapAfterTheLastSentenceLoadsTheNextScene) {
@@ -88,7 +88,7 @@ TEST(IntroStory, EndingShowsLoadingBeforeTheSceneChanges) {
     rt::Engine e(plan(kStoryPlan));
     ASSERT_TRUE(e.loadFile("intro.json", 3));
     frames(e, 1);
-    auto* story = e.scene()->find<quads::DialogManagerPro>();
+    auto* story = e.scene()->find<game::DialogManagerPro>();
     e.call(*story, "DisplaySentences");
     e.call(*story, "DisplaySentences");
     EXPECT_EQ(text(e, "Canvas/Loading"), "");
@@ -145,7 +145,7 @@ TEST(QueuedDialogueBox, ANewDialogueReplacesWhatIsLeftAndAnEmptyOneClosesAtOnce)
     b.call("Silence", "DialougeTrigger", "TriggerDialogue");
     EXPECT_EQ(text(b.e, "Canvas/Box/Name"), "Nobody");
     EXPECT_FALSE(b.flag("Canvas/Box", "isopen"));
-    EXPECT_EQ(b.e.scene()->find<quads::DilougeManager>()->sentencesLeft(), 0u) << "the rest of the first dialogue is gone";
+    EXPECT_EQ(b.e.scene()->find<game::DilougeManager>()->sentencesLeft(), 0u) << "the rest of the first dialogue is gone";
 }
 
 // The timed box is open while "IsOpen" is false.
@@ -197,7 +197,7 @@ TEST(TimedDialogueBox, FollowsItsTimetable) {
 
 TEST(TimedDialogueBox, DisplaySentencesLogsOnlyWhenItsListIsEmpty) {
     Boxes b;
-    auto* box = b.e.scene()->find<quads::DilougeManager1>();
+    auto* box = b.e.scene()->find<game::DilougeManager1>();
     b.e.log().take();
     b.e.call(*box, "DisplaySentences");
     box->sentences = {"kept"};

@@ -67,7 +67,7 @@ void playLevelsInARow(int first, int last, int endsIn) {
         // The solution's clock starts with its level.
         const double start = engine.time();
         for (auto& e : events) e.at += start;
-        const bool lastOfTheGame = scene == 3 + quads::Level::kLevels;
+        const bool lastOfTheGame = scene == 3 + game::Level::kLevels;
         play(std::move(events), start + header["expect"]["seconds"].get<double>(), lastOfTheGame ? endsIn : -1);
         if (lastOfTheGame) break;
 

@@ -59,9 +59,9 @@ TEST(Feedback, AFallLandsInDustAndAHopDoesNot) {
 }
 
 TEST(Feedback, TheTallyCountsFragmentsAndTime) {
-    EXPECT_EQ(quads::tallyText(3, 3, 14.62), "Fragments 3/3   Time 14.6 s   All found!");
-    EXPECT_EQ(quads::tallyText(1, 3, 9.0), "Fragments 1/3   Time 9.0 s");
-    EXPECT_EQ(quads::tallyText(0, 0, 2.25), "Fragments 0/0   Time 2.2 s");
+    EXPECT_EQ(game::tallyText(3, 3, 14.62), "Fragments 3/3   Time 14.6 s   All found!");
+    EXPECT_EQ(game::tallyText(1, 3, 9.0), "Fragments 1/3   Time 9.0 s");
+    EXPECT_EQ(game::tallyText(0, 0, 2.25), "Fragments 0/0   Time 2.2 s");
 }
 
 }  // namespace

@@ -11,13 +11,13 @@ namespace {
 
 using fixture::kFrame;
 using fixture::Level;
-using quads::FilmColor;
+using game::FilmColor;
 
 constexpr const char* kScene = "tests/scenes/films.json";
 
-quads::FilmFamily& film(Level& l, const std::string& name) {
+game::FilmFamily& film(Level& l, const std::string& name) {
     for (auto& c : l.obj(name).components())
-        if (auto* f = dynamic_cast<quads::FilmFamily*>(c.get())) return *f;
+        if (auto* f = dynamic_cast<game::FilmFamily*>(c.get())) return *f;
     throw std::runtime_error("no film on " + name);
 }
 
@@ -30,7 +30,7 @@ int effectCount(Level& l) {
 
 // Holds a cycling film at one colour for the length of a test.
 void holdColor(Level& l, const std::string& name, FilmColor c) {
-    quads::FilmFamily& f = film(l, name);
+    game::FilmFamily& f = film(l, name);
     const char* refs[] = {"Colors/red", "Colors/orange", "Colors/blue"};
     f.film->color = l.get<rt::Sprite>(refs[static_cast<int>(c)]).color;
     f.timebtwncolor = 1e6f;
@@ -233,7 +233,7 @@ TEST(Films, Level15FilmsReleaseTheHeldInputsAtTheRespawn) {
         Level level(kScene);
         level.run(kFrame);
         if (std::string(c.member) == "Filmlv151") holdColor(level, c.member, FilmColor::Red);
-        auto& held = level.get<quads::Swap4ButtonLv15>("Controller");
+        auto& held = level.get<game::Swap4ButtonLv15>("Controller");
         level.moveInto(c.quad, c.member);
         level.run(1);
         ASSERT_FALSE(level.shown(c.quad));
@@ -346,7 +346,7 @@ TEST(ColorFilm, ShowsEachFilmOneSecondInThree) {
         EXPECT_EQ(state(), expected) << "at " << at;
     }
     // Each cycle starts in the first frame at or after its time.
-    EXPECT_NEAR(level.get<quads::ColorFilm>("Cycle").j, 9, 3 * kFrame);
+    EXPECT_NEAR(level.get<game::ColorFilm>("Cycle").j, 9, 3 * kFrame);
 }
 
 }  // namespace

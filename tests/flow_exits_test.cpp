@@ -16,10 +16,10 @@ std::string named(const char* prefix, size_t i) {
 
 // The HUD and panel an exit switches, the blur, four quads Q0..Q3 with their swap buttons, a
 // visitor whose tag each case sets, and one exit whose fields are wired from its declaration.
-const quads::ExitRow& rowOf(const std::string& type) {
-    static const std::map<std::string, const quads::ExitRow*> rows = {
-        {"EndLv2", &quads::kEndLv2},   {"EndLv6", &quads::kEndLv6},   {"EndLv8", &quads::kEndLv8},
-        {"EndLv9", &quads::kEndLv9},   {"EndLv11", &quads::kEndLv11}, {"EndLv13", &quads::kEndLv13}};
+const game::ExitRow& rowOf(const std::string& type) {
+    static const std::map<std::string, const game::ExitRow*> rows = {
+        {"EndLv2", &game::kEndLv2},   {"EndLv6", &game::kEndLv6},   {"EndLv8", &game::kEndLv8},
+        {"EndLv9", &game::kEndLv9},   {"EndLv11", &game::kEndLv11}, {"EndLv13", &game::kEndLv13}};
     return *rows.at(type);
 }
 
@@ -51,7 +51,7 @@ std::string exitScene(const std::string& type) {
 struct ExitRun : flow::Run {
     explicit ExitRun(const std::string& type, int saved = -1) {
         load(test::writeFile(type + ".json", exitScene(type)), 9, saved);
-        exit = dynamic_cast<quads::CountingExit*>(obj("Exit")->components().back().get());
+        exit = dynamic_cast<game::CountingExit*>(obj("Exit")->components().back().get());
     }
     // A contact begins with a collider of that tag.
     void touch(const std::string& tag) {
@@ -62,7 +62,7 @@ struct ExitRun : flow::Run {
         exit->onContactBegin(c);
     }
     bool frozen(int q) { return get<rt::Body>(named("Q", q))->bodyType() == rt::BodyType::Static; }
-    quads::CountingExit* exit = nullptr;
+    game::CountingExit* exit = nullptr;
 };
 
 struct TagCase {
@@ -159,7 +159,7 @@ TEST(EndGame, TheRedOrOrangeQuadFinishesAndTheSavedSceneNeverGoesDown) {
         v->tag = c.tag;
         rt::Contact contact;
         contact.other = v->get<rt::BoxCollider>();
-        g.get<quads::End_Game>("Door")->onTriggerEnter(contact);
+        g.get<game::End_Game>("Door")->onTriggerEnter(contact);
         EXPECT_EQ(g.shown("Canvas/LvCompleted"), c.finishes) << c.tag;
         EXPECT_EQ(g.shown("Canvas/Currentlv"), !c.finishes) << c.tag;
         EXPECT_EQ(g.shown("Red"), !c.finishes) << c.tag;

@@ -44,7 +44,7 @@ TEST(LevelSelect, OutsideTheTableTheButtonsKeepTheirState) {
         g.frames(3);
         EXPECT_TRUE(interactable(g, 7)) << saved << " at " << index;
         EXPECT_FALSE(interactable(g, 1)) << saved << " at " << index;
-        EXPECT_EQ(g.get<quads::Level>("Level Select")->scenecontinue, saved);
+        EXPECT_EQ(g.get<game::Level>("Level Select")->scenecontinue, saved);
     }
 }
 
@@ -262,7 +262,7 @@ TEST(LoadingScreen, PicksOneTipWhenFirstShownAndCyclesTheDotsEveryPointEightSeco
     g.frames(1);
     g.obj("Loading/LoadScreen")->show();
     g.frames(1);
-    auto* screen = g.get<quads::LoadingScreen>("Loading/LoadScreen");
+    auto* screen = g.get<game::LoadingScreen>("Loading/LoadScreen");
     const int tip = screen->i;
     EXPECT_GE(tip, 0);
     EXPECT_LT(tip, 22);

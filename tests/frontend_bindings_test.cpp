@@ -158,7 +158,7 @@ TEST(FrontendBindings, TheWaitTakesTheNextPressAloneAndEscapeCancels) {
 
 TEST(FrontendBindings, SwapKeysTapTheSwapButtonOfTheirQuad) {
     Window w("level10.json", 13);
-    auto* controller = w.engine.scene()->findByPath("Red")->get<quads::SwapController>();
+    auto* controller = w.engine.scene()->findByPath("Red")->get<game::SwapController>();
     ASSERT_NE(controller, nullptr);
     // Where each swap button takes the controller, tapped as a finger would.
     auto selectedBy = [&](const std::string& path) {

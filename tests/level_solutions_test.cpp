@@ -25,7 +25,7 @@ using rt::json;
 
 const std::string kLevelsDir = std::string(QUADS_SOURCE_DIR) + "/levels";
 const std::string kSolutionsDir = kLevelsDir + "/solutions";
-constexpr int kFirstLevel = 4, kLastLevel = 3 + quads::Level::kLevels;
+constexpr int kFirstLevel = 4, kLastLevel = 3 + game::Level::kLevels;
 
 struct LevelScene {
     int index;

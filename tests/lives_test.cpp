@@ -148,7 +148,7 @@ TEST(Lives, AdNoticesWithoutTheRewardDoNothing) {
     level.get<rt::Text>("UI/lives").text = "0";
     loseRed(level);
     ASSERT_TRUE(level.failed());
-    auto& events = *level.obj("Revive").get<quads::AdEvents>();
+    auto& events = *level.obj("Revive").get<game::AdEvents>();
     for (const char* notice : {"LOADREWARDEDFAILED", "SHOWN", ""}) level.engine.call(events, "onAdEventReceived", notice);
     EXPECT_TRUE(level.failed());
 }
@@ -160,7 +160,7 @@ TEST(Lives, QuadIsNeverLeftHidden) {
         std::function<void(Level&)> meanwhile;  // 0.5 s after the loss
         std::function<void(Level&)> before;     // before it
     };
-    auto spikes = [](Level& l) -> quads::Spikes& { return l.get<quads::Spikes>("Spikes"); };
+    auto spikes = [](Level& l) -> game::Spikes& { return l.get<game::Spikes>("Spikes"); };
     const Case cases[] = {
         {"the spike is destroyed", [](Level& l) { l.engine.scene()->destroy(&l.obj("Spikes")); }, {}},
         {"the level left out the sound", {}, [&](Level& l) { spikes(l).a.reset(); }},
@@ -189,18 +189,18 @@ namespace {
 
 // The departures other devices ask for, through a spike's own `lose`.
 TEST(Lives, Departures) {
-    using quads::EffectAt;
-    using quads::LossPlan;
-    using quads::SwapOnRespawn;
+    using game::EffectAt;
+    using game::LossPlan;
+    using game::SwapOnRespawn;
     struct Case {
         const char* what;
         const char* lives;
-        std::function<LossPlan(quads::Spikes&, std::vector<std::string>&)> plan;
+        std::function<LossPlan(game::Spikes&, std::vector<std::string>&)> plan;
         std::function<void(Level&, const std::vector<std::string>&)> check;  // after the respawn
     };
     const Case cases[] = {
         {"water: visible while it sinks, splash where it is", "3",
-         [](quads::Spikes& s, auto&) {
+         [](game::Spikes& s, auto&) {
              return LossPlan{.quads = {{s.quads[0].object, s.quads[0].body, s.checkpoints[0]}}, .delay = 1, .sinkDelay = 0.5,
                              .effectAt = EffectAt::Quad, .vibrateFallbackMs = 100};
          },
@@ -209,7 +209,7 @@ TEST(Lives, Departures) {
              EXPECT_EQ(l.lives(), "2");
          }},
         {"shown directly while the panel is up", "0",
-         [](quads::Spikes& s, auto&) {
+         [](game::Spikes& s, auto&) {
              return LossPlan{.quads = {{s.quads[0].object, s.quads[0].body, s.checkpoints[0]}}, .swap = SwapOnRespawn::RestoreOrShow};
          },
          [](Level& l, auto&) {
@@ -217,7 +217,7 @@ TEST(Lives, Departures) {
              EXPECT_TRUE(l.shown("UI/swap"));
          }},
         {"hooks: after the swap step, then after the put-back", "3",
-         [](quads::Spikes& s, std::vector<std::string>& seen) {
+         [](game::Spikes& s, std::vector<std::string>& seen) {
              auto& red = s.quads[0].object;
              return LossPlan{.quads = {{red, s.quads[0].body, s.checkpoints[0]}},
                              .afterSwap = [&seen, red] { seen.push_back(red->shownSelf() ? "swap: shown" : "swap: hidden"); },
@@ -227,7 +227,7 @@ TEST(Lives, Departures) {
              EXPECT_EQ(seen, (std::vector<std::string>{"swap: hidden", "put: shown"}));
          }},
         {"a rider is moved, never hidden", "3",
-         [](quads::Spikes& s, auto&) {
+         [](game::Spikes& s, auto&) {
              s.checkpoints[1].set(s.scene().findByName("checkpoint2"));  // plain Spikes has only the first
              return LossPlan{.quads = {{s.quads[0].object, s.quads[0].body, s.checkpoints[0]}, {s.quads[1].object, s.quads[1].body, s.checkpoints[1], {}, false}}};
          },
@@ -241,7 +241,7 @@ TEST(Lives, Departures) {
         SCOPED_TRACE(c.what);
         Level level(kScene);
         level.get<rt::Text>("UI/lives").text = c.lives;
-        auto& spikes = level.get<quads::Spikes>("Spikes");
+        auto& spikes = level.get<game::Spikes>("Spikes");
         std::vector<std::string> seen;
         LossPlan plan = c.plan(spikes, seen);
         const double delay = plan.sinkDelay + plan.delay;
@@ -268,7 +268,7 @@ TEST(Lives, Departures) {
 // A hook that belongs to a device which is gone does not run; the quad still comes back.
 TEST(Lives, HooksOfADestroyedDeviceDoNotRun) {
     Level level(kScene);
-    auto& spikes = level.get<quads::Spikes>("Spikes");
+    auto& spikes = level.get<game::Spikes>("Spikes");
     bool ran = false;
     spikes.lose({.quads = {{spikes.quads[0].object, spikes.quads[0].body, spikes.checkpoints[0]}}, .afterPutBack = [&ran] { ran = true; }});
     level.run(0.5);

@@ -28,7 +28,7 @@ struct MirrorStage : Stage {
         ctl::added["Orange"] = orange;
         return "Swap3ButtonLv6";
     }
-    quads::MirrorRed& mirror() { return get<quads::MirrorRed>("Red"); }
+    game::MirrorRed& mirror() { return get<game::MirrorRed>("Red"); }
 };
 
 TEST(Mirrors, ThePairsOwnInputsDriveTheSelectedQuadOnly) {

@@ -8,7 +8,7 @@ namespace {
 
 struct RedGame : test::Game {
     RedGame() : Game("test.json") { frames(30); }  // settle on the ground
-    quads::Red_Player& red() { return *get<quads::Red_Player>("Red"); }
+    game::Red_Player& red() { return *get<game::Red_Player>("Red"); }
     rt::Body& body() { return *get<rt::Body>("Red"); }
     void step() { engine.frame(0.02); }  // exactly one fixed step
 };
@@ -142,7 +142,7 @@ TEST(PauseToggle, EscapeShowsTheMenuAndBlurAndHidesTheHudThenRestoresIt) {
 
 TEST(Collectibles, IconsLightInOrderWhicheverFragmentIsTaken) {
     RedGame g;
-    auto lit = [&](const char* icon) { return g.get<rt::Image>(icon)->color == quads::kFragmentGold; };
+    auto lit = [&](const char* icon) { return g.get<rt::Image>(icon)->color == game::kFragmentGold; };
     g.obj("Red")->setPosition({14, 1.6f});  // the third fragment first
     g.frames(3);
     EXPECT_FALSE(g.obj("Fragment3")->shown());

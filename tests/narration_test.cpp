@@ -8,7 +8,7 @@ namespace {
 struct NarrationGame : test::Game {
     NarrationGame() : Game("test.json") { frames(10); }
     rt::Text& label() { return *get<rt::Text>("DialogCanvas/Box/Text"); }
-    quads::DialogLv1& narrator() { return *get<quads::DialogLv1>("Narrator"); }
+    game::DialogLv1& narrator() { return *get<game::DialogLv1>("Narrator"); }
 };
 
 const std::string kFirst = "These shiny fragments enticed him. He wanted to collect them as mementos.";
@@ -35,7 +35,7 @@ TEST(Narration, ANarrationPointTypesOneLetterAFrameThenHidesTheCanvas) {
 TEST(Narration, TheTypewriterStepsWholeCharactersNeverHalfOne) {
     NarrationGame g;
     rt::Text& label = g.label();
-    g.engine.startSequence(label, quads::typeSentence(rt::Ref<rt::Text>(&label), "\xC3\xA9\xE2\x80\x94!"));  // "é—!"
+    g.engine.startSequence(label, game::typeSentence(rt::Ref<rt::Text>(&label), "\xC3\xA9\xE2\x80\x94!"));  // "é—!"
     std::vector<std::string> seen{label.text};
     for (int i = 0; i < 3; ++i) {
         g.frames(1);

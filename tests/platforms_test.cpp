@@ -16,7 +16,7 @@ constexpr const char* kScene = "tests/scenes/platforms.json";
 TEST(CircularMotion, RunsClockwiseFromAboveTheCentre) {
     Level level(kScene);
     ASSERT_TRUE(level.loaded);
-    auto& c = level.get<quads::CircularMotionPltform>("Circle");
+    auto& c = level.get<game::CircularMotionPltform>("Circle");
     EXPECT_FLOAT_EQ(c.speed, 6.2831855f / 20);  // computed when created
     level.run(1);
     const rt::Vec2 centre = level.obj("CircleCentre").position();
@@ -36,7 +36,7 @@ TEST(BackAndForth, StaysInItsRangeAndTurnsAtEachEnd) {
     for (const char* name : {"Mover", "MoverLV3"}) {
         SCOPED_TRACE(name);
         Level level(kScene);
-        auto& m = level.get<quads::BackAndForth>(name);
+        auto& m = level.get<game::BackAndForth>(name);
         const float start = level.obj(name).position().x;
         const float step = m.speed * 0.02f;
         float lo = start, hi = start;
@@ -60,7 +60,7 @@ TEST(BackAndForth, StaysInItsRangeAndTurnsAtEachEnd) {
 
 TEST(BackAndForth, ZeroRangeJittersAndANewRangeIsHeadedFor) {
     Level level(kScene);
-    auto& m = level.get<quads::PlatformMove>("Mover");
+    auto& m = level.get<game::PlatformMove>("Mover");
     m.maxdistnce = 0;
     level.run(1);
     EXPECT_NEAR(level.obj("Mover").position().x, m.firstposx, 0.021f);  // one step either side
@@ -163,9 +163,9 @@ TEST(OneShotMovers, SlowRunsOnceAndSlowsTheRotatingPlatforms) {
     Level level(kScene);
     level.setOnto("Blue", "Slow", 0.76f);
     level.run(0.1);
-    EXPECT_EQ(level.get<quads::PlatformRotate>("Rotor").rotatespeed, 10);
-    EXPECT_EQ(level.get<quads::PlatformRotate>("Rotor2").rotatespeed, 10);
-    EXPECT_TRUE(level.engine.scene()->findAll<quads::slow>().empty());  // gone at once
+    EXPECT_EQ(level.get<game::PlatformRotate>("Rotor").rotatespeed, 10);
+    EXPECT_EQ(level.get<game::PlatformRotate>("Rotor2").rotatespeed, 10);
+    EXPECT_TRUE(level.engine.scene()->findAll<game::slow>().empty());  // gone at once
     rt::Ref<rt::Object> platform = &level.obj("Slow");
     level.run(1.8);
     EXPECT_TRUE(platform);
@@ -313,10 +313,10 @@ TEST(Rotators, SwitchedOffNeverTurnAndTheirSwitchesStartAndRemoveThem) {
     for (const char* r : {"Rotator", "Rotator2", "Rotator3"}) EXPECT_EQ(level.obj(r).rotation(), 0) << r;
     level.moveInto("Red", "RotateStart");  // not orange: nothing
     level.run(0.2);
-    EXPECT_FALSE(level.get<quads::Rotator>("Rotator").enabled);
+    EXPECT_FALSE(level.get<game::Rotator>("Rotator").enabled);
     level.moveInto("Orange", "RotateStart");
     level.run(kFrame * 3);
-    for (const char* r : {"Rotator", "Rotator2", "Rotator3"}) EXPECT_TRUE(level.get<quads::Rotator>(r).enabled) << r;
+    for (const char* r : {"Rotator", "Rotator2", "Rotator3"}) EXPECT_TRUE(level.get<game::Rotator>(r).enabled) << r;
     const float before = level.obj("Rotator2").rotation();
     level.run(1);
     EXPECT_NEAR(level.obj("Rotator2").rotation() - before, 100, 2.1);  // 100 degrees a second
@@ -336,15 +336,15 @@ TEST(TurningPieces, FramesAndQuarterTurns) {
     Level level(kScene);
     level.run(1);
     EXPECT_NEAR(level.obj("Spinner").rotation(), 120, 1e-3);  // 2 degrees a frame
-    EXPECT_EQ(level.get<quads::rotate>("Spinner").lastAngles().z, 120);
+    EXPECT_EQ(level.get<game::rotate>("Spinner").lastAngles().z, 120);
     EXPECT_EQ(level.obj("Square").rotation(), 0);
     level.run(1.05);
     EXPECT_NEAR(level.obj("Square").rotation(), -90, 1e-3);
-    EXPECT_NEAR(level.get<quads::SquareRotate>("Square").timebtwncolor, 4, 0.05);
+    EXPECT_NEAR(level.get<game::SquareRotate>("Square").timebtwncolor, 4, 0.05);
     level.run(2);
     EXPECT_NEAR(std::remainder(level.obj("Square").rotation(), 360.0f), -180 + 360 * 0, 1e-3);
     // The visible turn is what single precision leaves of whole turns; it stays a small angle.
-    const float turn = quads::RotateCircle::turnPerFrame(10);
+    const float turn = game::RotateCircle::turnPerFrame(10);
     EXPECT_NE(turn, 0);
     EXPECT_LT(std::abs(turn), 180);
     EXPECT_LE(std::abs(level.obj("Circle2").rotation()), 360);

@@ -2,8 +2,9 @@
 // switches, tilt, the closing cut scene, the level-15 counter, the blue check and the violet
 // rescue triggers.
 #include "ctl_stage.h"
-#include "game/quads/abilities.h"
-#include "game/quads/presence.h"
+#include "game/quads/hazard_listeners.h"
+#include "game/quads/tilt.h"
+#include "game/quads/rescue_triggers.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ TEST(Quads, CarrierRidersFollowTheSelectionAndTheCarrierSwitch) {
     ctl::added = json::object();
     ctl::added["Blue"] = blue;
     Stage s("Swap4button");
-    auto& carrier = s.get<quads::BluePlayer>("Blue");
+    auto& carrier = s.get<game::BluePlayer>("Blue");
     EXPECT_FALSE(carrier.enabled) << "standing on the ground switched it off";
     s.call("Blue");
     s.setOnto("Orange", "Blue", 0.99f);
@@ -179,7 +180,7 @@ TEST(Quads, GyroMovesItsNodesOnlyWithASensorAndItsButtonsAlwaysWork) {
         l.engine.device().sensorPresent = sensor;
         l.engine.device().sensorReading = {0.25f, -0.5f, 0, 1};
         l.run(0.1);
-        auto& g = l.get<quads::Gyro>("Tilt");
+        auto& g = l.get<game::Gyro>("Tilt");
         g.ButtonClick();
         g.ButtonClick2();
         l.run(0.05);
@@ -215,7 +216,7 @@ json playersCheck() {
 
 TEST(Quads, PlayersCheckLatchesBothQuadsThenPlaysItsTwentyTwoSecondCutScene) {
     Stage s("Swap4ButtonLv15", json::object(), playersCheck());
-    auto& pc = s.get<quads::PlayersCheck>("Area");
+    auto& pc = s.get<game::PlayersCheck>("Area");
     s.moveInto("Tri", "Area");
     s.moveInto("Blue", "Area");
     s.run(0.2);
@@ -256,7 +257,7 @@ TEST(Quads, EndLv15CountsBySelectedIndexNotByWhoTouches) {
                                       {"violetbutton2", "VButton2"}, {"swap", "Red"}, {"door", "Gate"}})}},
     });
     Stage s("Swap4ButtonLv15", json::object(), objects);
-    auto& end = s.get<quads::EndLv15>("Counter");
+    auto& end = s.get<game::EndLv15>("Counter");
     s.obj("Violet2").setPosition({99, 0.5});  // red selected: not counted
     s.run(0.2);
     EXPECT_EQ(end.players, 0);

@@ -88,7 +88,7 @@ TEST(CrusherRelay, CyclesThroughTheThreeCrushers) {
             }
         }
         // Drop and rise at 100 × the fixed step.
-        EXPECT_EQ(std::lround(level.get<quads::SpikesPlatformDown>(std::string(c.rig) + "1").downspeed), 100);
+        EXPECT_EQ(std::lround(level.get<game::SpikesPlatformDown>(std::string(c.rig) + "1").downspeed), 100);
         const auto& lines = level.engine.log().all();
         EXPECT_NE(std::find(lines.begin(), lines.end(), "spikes2up"), lines.end());
         EXPECT_EQ(level.faults(), 0);

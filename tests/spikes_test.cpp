@@ -204,12 +204,12 @@ TEST(SpikesDown, CascadeTiming) {
         SCOPED_TRACE("spikes" + std::to_string(n + 2));
         EXPECT_NEAR(released[n] - contact, expected[n], kFrame);
         EXPECT_NEAR(removed[n] - released[n], 1.0, 1.5 * kFrame);
-        EXPECT_NEAR(level.get<quads::SpikesDown>("Cascade").speed * level.engine.fixedStep(), 2.0f, 1e-6f);
+        EXPECT_NEAR(level.get<game::SpikesDown>("Cascade").speed * level.engine.fixedStep(), 2.0f, 1e-6f);
     }
 
     // Another cascade once every spike is gone does nothing, and reports nothing.
     const int faults = level.faults();
-    level.engine.call(level.get<quads::SpikesDown>("Cascade"), "fall");
+    level.engine.call(level.get<game::SpikesDown>("Cascade"), "fall");
     level.run(3);
     EXPECT_EQ(level.faults(), faults);
 }

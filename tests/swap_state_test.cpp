@@ -28,7 +28,7 @@ TEST(SwapState, RecordAndRestore) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Level level("tests/scenes/spikes.json");
-        auto& s = level.get<quads::SwapState>("SwapState");
+        auto& s = level.get<game::SwapState>("SwapState");
         level.obj("UI/swap").setShown(c.shownBefore);
         for (char op : c.ops) level.engine.call(s, op == 'p' ? "CheckSwapStatePause" : "CheckSwapStateResume");
         EXPECT_EQ(level.shown("UI/swap"), c.shownAfter);
@@ -41,7 +41,7 @@ TEST(SwapState, RecordAndRestore) {
 TEST(SwapState, ResumeWithAnUnknownRecordDoesNothing) {
     for (bool shown : {false, true}) {
         Level level("tests/scenes/spikes.json");
-        auto& s = level.get<quads::SwapState>("SwapState");
+        auto& s = level.get<game::SwapState>("SwapState");
         level.obj("UI/swap").setShown(shown);
         s.i = 2;
         s.CheckSwapStateResume();
@@ -52,7 +52,7 @@ TEST(SwapState, ResumeWithAnUnknownRecordDoesNothing) {
 // The control's own flag is recorded: a canvas hidden round it does not lose it.
 TEST(SwapState, RecordsTheControlsOwnFlag) {
     Level level("tests/scenes/spikes.json");
-    auto& s = level.get<quads::SwapState>("SwapState");
+    auto& s = level.get<game::SwapState>("SwapState");
     level.obj("UI").hide();
     s.CheckSwapStatePause();
     level.obj("UI").show();

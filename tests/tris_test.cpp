@@ -40,7 +40,7 @@ TEST(Tris, EachTakesItsQuadsAndReturnsToItsPost) {
         ASSERT_TRUE(level.loaded);
         level.run(kFrame);
         const rt::Vec2 post = level.obj(c.tri).position();
-        EXPECT_EQ(level.get<quads::TriFamily>(c.tri).pos, post);
+        EXPECT_EQ(level.get<game::TriFamily>(c.tri).pos, post);
         touch(level, c.quad, c.tri);
         level.run(0.1);
         if (!c.taken) {
@@ -154,10 +154,10 @@ TEST(TriangleCheck, RedOrOrangeSetsTheRotatorGoing) {
         Level level(kScene);
         level.moveInto(quad, "Check");
         level.run(0.1);
-        EXPECT_EQ(level.get<quads::Rotator>("Wheel").enabled, starts);
+        EXPECT_EQ(level.get<game::Rotator>("Wheel").enabled, starts);
         level.obj(quad).setPosition({-30, 0.5});
         level.run(0.5);
-        EXPECT_EQ(level.get<quads::Rotator>("Wheel").enabled, starts);  // nothing switches it off
+        EXPECT_EQ(level.get<game::Rotator>("Wheel").enabled, starts);  // nothing switches it off
         EXPECT_EQ(level.obj("Wheel").rotation() != 0, starts);
     }
 }

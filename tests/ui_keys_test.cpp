@@ -8,7 +8,7 @@ namespace {
 
 struct Level1 : flow::Run {
     Level1() : flow::Run("level1.json", 4) { seconds(0.5); }
-    quads::Red_Player* red() { return get<quads::Red_Player>("Red"); }
+    game::Red_Player* red() { return get<game::Red_Player>("Red"); }
     float x() { return obj("Red")->position().x; }
     void key(rt::Key k, bool down) {
         if (down) engine.keyDown(k);
@@ -24,12 +24,12 @@ struct Level1 : flow::Run {
 TEST(KeysForButtons, ArrowsWasdAndSpaceRunAndJumpInLevelOne) {
     struct Case {
         rt::Key key;
-        bool quads::Red_Player::*flag;
+        bool game::Red_Player::*flag;
     };
-    for (const Case& c : {Case{rt::Key::Right, &quads::Red_Player::downr}, Case{rt::Key::D, &quads::Red_Player::downr},
-                          Case{rt::Key::Left, &quads::Red_Player::downl}, Case{rt::Key::A, &quads::Red_Player::downl},
-                          Case{rt::Key::Up, &quads::Red_Player::jump}, Case{rt::Key::W, &quads::Red_Player::jump},
-                          Case{rt::Key::Space, &quads::Red_Player::jump}}) {
+    for (const Case& c : {Case{rt::Key::Right, &game::Red_Player::downr}, Case{rt::Key::D, &game::Red_Player::downr},
+                          Case{rt::Key::Left, &game::Red_Player::downl}, Case{rt::Key::A, &game::Red_Player::downl},
+                          Case{rt::Key::Up, &game::Red_Player::jump}, Case{rt::Key::W, &game::Red_Player::jump},
+                          Case{rt::Key::Space, &game::Red_Player::jump}}) {
         Level1 g;
         g.key(c.key, true);
         EXPECT_TRUE(g.red()->*c.flag) << rt::keyName(c.key);
@@ -153,7 +153,7 @@ TEST(Story, SpaceReturnAndATapEachMoveItOn) {
     for (rt::Key k : {rt::Key::Space, rt::Key::Return, rt::Key::None}) {
         flow::Run g("story.json", 3);
         g.frames(2);
-        auto* story = g.engine.scene()->find<quads::DialogManagerPro>();
+        auto* story = g.engine.scene()->find<game::DialogManagerPro>();
         ASSERT_NE(story, nullptr);
         const size_t left = story->sentencesLeft();
         if (k == rt::Key::None) {

@@ -250,7 +250,7 @@ TEST(WaterPlatform, SinksWithAPan) {
     ASSERT_TRUE(level.loaded);
     level.run(0.1);
     auto prio = [&](const char* cam) { return level.get<rt::VirtualCamera>(cam).priority; };
-    auto& rig = level.get<quads::CameraLv9>("Rig");
+    auto& rig = level.get<game::CameraLv9>("Rig");
     ASSERT_EQ(prio("Cam1"), 10);
     level.setOnto("Red", "Sinker", 1.0f);
     level.run(0.2);
@@ -291,9 +291,9 @@ TEST(CheckWaterDown, DrainingCutScene) {
         Level level(kScene);
         ASSERT_TRUE(level.loaded);
         level.run(kFrame);
-        auto& check = level.get<quads::CheckWaterDown>("Drain");
+        auto& check = level.get<game::CheckWaterDown>("Drain");
         // The cut scene's cameras are not the rig's in its level.
-        level.get<quads::CameraLv9>("Rig").enabled = false;
+        level.get<game::CameraLv9>("Rig").enabled = false;
         auto prio = [&](const char* cam) { return level.get<rt::VirtualCamera>(cam).priority; };
         const char* first = redFirst ? "Red" : "Orange";
         const char* second = redFirst ? "Orange" : "Red";

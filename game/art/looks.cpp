@@ -10,7 +10,7 @@
 #include "runtime/object.h"
 #include "runtime/physics.h"
 
-namespace quads {
+namespace game {
 
 namespace {
 
@@ -339,4 +339,4 @@ const rt::LookRegistration kLooks[] = {
 
 }  // namespace
 
-}  // namespace quads
+}  // namespace game

@@ -2,7 +2,7 @@
 
 #include "runtime/engine.h"
 
-namespace quads {
+namespace game {
 
 rt::Ref<Audio> Audio::instance;
 
@@ -62,4 +62,4 @@ RT_REGISTER(Audio);
 RT_REGISTER(MusicManager);
 RT_REGISTER(Music);
 
-}  // namespace quads
+}  // namespace game

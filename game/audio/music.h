@@ -9,7 +9,7 @@ namespace rt {
 class Scene;
 }
 
-namespace quads {
+namespace game {
 
 class Audio : public rt::Component {
     RT_COMPONENT(Audio)
@@ -50,4 +50,4 @@ public:
 // Stops the music of the object tagged "Audio" (the callers that silence their level).
 void stopTaggedMusic(const rt::Scene& scene);
 
-}  // namespace quads
+}  // namespace game

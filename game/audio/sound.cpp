@@ -2,7 +2,7 @@
 
 #include "runtime/engine.h"
 
-namespace quads {
+namespace game {
 
 int PooledSound::open(rt::AudioBackend& audio, int streams, const std::string& file) {
     pool_ = std::make_unique<rt::SoundPool>(audio, streams);
@@ -54,4 +54,4 @@ void ButtonSound::onQuit() { sound_.close(); }
 RT_REGISTER(Mute);
 RT_REGISTER(ButtonSound);
 
-}  // namespace quads
+}  // namespace game

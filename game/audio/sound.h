@@ -6,7 +6,7 @@
 #include "runtime/audio.h"
 #include "runtime/fields.h"
 
-namespace quads {
+namespace game {
 
 // The one way the game uses a sound pool: create it with its streams and load its one file
 // when the scene starts, play it at full volume once, unload and release it at quit.
@@ -48,4 +48,4 @@ private:
     PooledSound sound_;
 };
 
-}  // namespace quads
+}  // namespace game

@@ -3,7 +3,7 @@
 #include <map>
 #include <utility>
 
-namespace quads {
+namespace game {
 
 namespace {
 
@@ -64,4 +64,4 @@ rt::Sequence pan(CameraRef from, CameraRef to, double seconds) {
     co_await rt::wait(seconds);
 }
 
-}  // namespace quads
+}  // namespace game

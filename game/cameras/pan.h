@@ -4,11 +4,11 @@
 // camera and back; a rig that reassigns priorities every frame would undo it, so the pan
 // switches that rig off for its length.
 //
-//   start(quads::pan(c1, c2, 3.5, cm));      // c2 has the view for 3.5 s, rig `cm` off meanwhile
+//   start(game::pan(c1, c2, 3.5, cm));      // c2 has the view for 3.5 s, rig `cm` off meanwhile
 //
 // or, inside a longer sequence:
 //
-//   quads::PanView view(c1, c2, cm);         // takes the view now
+//   game::PanView view(c1, c2, cm);         // takes the view now
 //   co_await rt::wait(3.5);
 //   view.back();                             // hands it back (also done when `view` goes)
 #include <cstdint>
@@ -17,7 +17,7 @@
 #include "runtime/graphics.h"
 #include "runtime/sequence.h"
 
-namespace quads {
+namespace game {
 
 constexpr int kLivePriority = 10;
 constexpr int kIdlePriority = 0;
@@ -57,4 +57,4 @@ rt::Sequence pan(CameraRef from, CameraRef to, double seconds, rt::Ref<Rig> rig)
     co_await rt::wait(seconds);
 }
 
-}  // namespace quads
+}  // namespace game

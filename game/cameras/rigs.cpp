@@ -4,7 +4,7 @@
 #include "runtime/engine.h"
 #include "runtime/physics.h"
 
-namespace quads {
+namespace game {
 
 // ---- The rigs' table -------------------------------------------------------------------
 
@@ -187,4 +187,4 @@ RT_REGISTER(Camera3);
 RT_REGISTER(CM);
 RT_REGISTER(ButtonTapCamera);
 
-}  // namespace quads
+}  // namespace game

@@ -11,7 +11,7 @@
 #include "game/cameras/pan.h"
 #include "runtime/fields.h"
 
-namespace quads {
+namespace game {
 
 // ---- Virtual-camera rigs ---------------------------------------------------------------
 
@@ -180,4 +180,4 @@ private:
     rt::Sequence focus();
 };
 
-}  // namespace quads
+}  // namespace game

@@ -4,7 +4,7 @@
 #include "game/quads/motor.h"
 #include "runtime/engine.h"
 
-namespace quads {
+namespace game {
 
 namespace {
 constexpr int kMainMenu = 1;
@@ -110,4 +110,4 @@ RT_REGISTER(CreditsRedPlayer);
 RT_REGISTER(ElevatorCredits);
 RT_REGISTER(EndCredits);
 
-}  // namespace quads
+}  // namespace game

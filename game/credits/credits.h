@@ -7,7 +7,7 @@
 #include "runtime/graphics.h"
 #include "runtime/physics.h"
 
-namespace quads {
+namespace game {
 
 // The quad motor on the red quad, with arrow keys and on-screen buttons; Escape leaves for the
 // main menu. No pause, no pick-ups, no narration.
@@ -62,4 +62,4 @@ public:
     void onContactBegin(const rt::Contact& other) override;
 };
 
-}  // namespace quads
+}  // namespace game

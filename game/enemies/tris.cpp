@@ -2,7 +2,7 @@
 
 #include "runtime/engine.h"
 
-namespace quads {
+namespace game {
 
 // The family's table: the quads each Tri takes and what it does besides.
 const TriRow kEnemy{{{"RedPlayer", "redplayer", "rp"}, {"VioletPlayer", "violetplayer", "vp"}}, true, true};
@@ -79,4 +79,4 @@ RT_REGISTER(EnemyLv12);
 RT_REGISTER(Spawn);
 RT_REGISTER(TriangleCheck);
 
-}  // namespace quads
+}  // namespace game

@@ -6,7 +6,7 @@
 #include "game/flow/losses.h"
 #include "game/platforms/platforms.h"
 
-namespace quads {
+namespace game {
 
 // A quad a Tri takes: the tag and the names its level data gives the quad's object and body.
 struct TriSlot {
@@ -99,4 +99,4 @@ public:
     void onTriggerEnter(const rt::Contact& other) override;
 };
 
-}  // namespace quads
+}  // namespace game

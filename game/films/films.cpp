@@ -5,7 +5,7 @@
 
 #include "runtime/engine.h"
 
-namespace quads {
+namespace game {
 
 // ---- The family's tables ---------------------------------------------------------------
 
@@ -236,4 +236,4 @@ RT_REGISTER(OrangeFilm);
 RT_REGISTER(RedFilm);
 RT_REGISTER(ColorFilm);
 
-}  // namespace quads
+}  // namespace game

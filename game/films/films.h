@@ -11,7 +11,7 @@
 #include "game/quads/swap_controller.h"
 #include "game/flow/losses.h"
 
-namespace quads {
+namespace game {
 
 // The three colours a cycling film runs through, in order; None: a colour it does not know.
 enum class FilmColor { Red, Orange, Blue, None };
@@ -184,4 +184,4 @@ private:
     rt::Sequence cycle();
 };
 
-}  // namespace quads
+}  // namespace game

@@ -2,7 +2,7 @@
 
 #include "game/quads/motor.h"
 
-namespace quads {
+namespace game {
 
 namespace {
 
@@ -57,13 +57,13 @@ void MirrorRed::onStep() {
         orangepointer->hide();
         redpointer->show();
         orangeplayer->setVelocity({0, orangeplayer->velocity().y});
-        if (jump) quads::jump(*redplayer, jumpspeedred);
+        if (jump) game::jump(*redplayer, jumpspeedred);
     }
     if (swap == kOrange) {
         redpointer->hide();
         orangepointer->show();
         redplayer->setVelocity({0, redplayer->velocity().y});
-        if (jump) quads::jump(*orangeplayer, jumpspeedviolet);
+        if (jump) game::jump(*orangeplayer, jumpspeedviolet);
     }
     if (!jump) {
         redplayer->setGravityScale(gravity);
@@ -106,4 +106,4 @@ void MirrorOrange::onTriggerEnter(const rt::Contact& other) {
 RT_REGISTER(MirrorRed);
 RT_REGISTER(MirrorOrange);
 
-}  // namespace quads
+}  // namespace game

@@ -4,7 +4,7 @@
 #include "game/quads/swap_controller.h"
 #include "runtime/physics.h"
 
-namespace quads {
+namespace game {
 
 // Freezes the quad in place and makes it non-solid; nothing undoes it.
 void freezeAtMirror(rt::Body& quad, rt::BoxCollider& box);
@@ -45,4 +45,4 @@ public:
     void onTriggerEnter(const rt::Contact& other) override;
 };
 
-}  // namespace quads
+}  // namespace game

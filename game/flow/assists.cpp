@@ -6,7 +6,7 @@
 #include "runtime/input.h"
 #include "runtime/options.h"
 
-namespace quads {
+namespace game {
 
 namespace o = rt::options;
 
@@ -72,4 +72,4 @@ void Assists::Show() {
 
 RT_REGISTER(Assists);
 
-}  // namespace quads
+}  // namespace game

@@ -8,7 +8,7 @@
 #include "runtime/prefs.h"
 #include "runtime/ui.h"
 
-namespace quads {
+namespace game {
 
 inline constexpr const char* kForgivingJumps = "ForgivingJumps";  // 1 on, anything else off
 inline constexpr const char* kUnlimitedLives = "UnlimitedLives";  // 1 on, anything else off
@@ -48,4 +48,4 @@ private:
     void stepSpeed(int by);
 };
 
-}  // namespace quads
+}  // namespace game

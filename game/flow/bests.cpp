@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-namespace quads {
+namespace game {
 
 std::string bestTimeKey(int buildIndex) { return "BestTime" + std::to_string(buildIndex); }
 std::string bestFragmentsKey(int buildIndex) { return "BestFragments" + std::to_string(buildIndex); }
@@ -89,4 +89,4 @@ std::string bestLine(const Best& b, int total) {
     return t;
 }
 
-}  // namespace quads
+}  // namespace game

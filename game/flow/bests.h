@@ -5,7 +5,7 @@
 
 #include "runtime/prefs.h"
 
-namespace quads {
+namespace game {
 
 // Keys end in the level's build index: "BestTime4" is level 1's best time, in milliseconds.
 std::string bestTimeKey(int buildIndex);
@@ -41,4 +41,4 @@ std::string bestTimeText(int ms);
 // "Best 12.34 s (assisted)   Most fragments 3/3" for the panel; "" with no best.
 std::string bestLine(const Best& b, int total);
 
-}  // namespace quads
+}  // namespace game

@@ -11,7 +11,7 @@
 #include "runtime/object.h"
 #include "runtime/ui.h"
 
-namespace quads {
+namespace game {
 
 namespace {
 // The quads' colours, for the confetti.
@@ -126,4 +126,4 @@ void PanelConfetti::onFrame() {
 RT_REGISTER(PanelConfetti);
 
 
-}  // namespace quads
+}  // namespace game

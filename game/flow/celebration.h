@@ -11,7 +11,7 @@ namespace rt {
 class Object;
 }
 
-namespace quads {
+namespace game {
 
 struct Best;
 struct NewBest;
@@ -52,4 +52,4 @@ private:
     rt::Object* pulse_ = nullptr;  // a line of the same panel
 };
 
-}  // namespace quads
+}  // namespace game

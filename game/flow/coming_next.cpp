@@ -3,7 +3,7 @@
 #include "runtime/engine.h"
 #include "runtime/ui.h"
 
-namespace quads {
+namespace game {
 
 namespace {
 
@@ -87,4 +87,4 @@ void ComingNextCard::Close() { scene().destroy(&object()); }
 
 RT_REGISTER(ComingNextCard);
 
-}  // namespace quads
+}  // namespace game

@@ -7,7 +7,7 @@
 #include "runtime/component.h"
 #include "runtime/fields.h"
 
-namespace quads {
+namespace game {
 
 // True when it showed the card: the scene plan has no scene at `buildIndex`.
 bool comingNextInstead(int buildIndex);
@@ -27,4 +27,4 @@ public:
     void Close();
 };
 
-}  // namespace quads
+}  // namespace game

@@ -4,7 +4,7 @@
 #include "runtime/engine.h"
 #include "runtime/object.h"
 
-namespace quads {
+namespace game {
 
 namespace c = rt::controls;
 
@@ -105,4 +105,4 @@ void Controls::Show() {
 
 RT_REGISTER(Controls);
 
-}  // namespace quads
+}  // namespace game

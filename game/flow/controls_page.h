@@ -7,7 +7,7 @@
 #include "runtime/fields.h"
 #include "runtime/ui.h"
 
-namespace quads {
+namespace game {
 
 class Controls : public rt::Component {
     RT_COMPONENT(Controls)
@@ -28,4 +28,4 @@ private:
     bool shownWaiting_ = false;
 };
 
-}  // namespace quads
+}  // namespace game

@@ -5,7 +5,7 @@
 #include "game/flow/progress.h"
 #include "runtime/scene.h"
 
-namespace quads {
+namespace game {
 
 void End_Game::declare(rt::Declare<End_Game>& d) {
     d.doc("Level exit: the red or orange quad entering it finishes the level.")
@@ -81,4 +81,4 @@ RT_REGISTER(EndLv9);
 RT_REGISTER(EndLv11);
 RT_REGISTER(EndLv13);
 
-}  // namespace quads
+}  // namespace game

@@ -9,7 +9,7 @@
 #include "runtime/fields.h"
 #include "runtime/physics.h"
 
-namespace quads {
+namespace game {
 
 class End_Game : public rt::Component {
     RT_COMPONENT(End_Game)
@@ -97,4 +97,4 @@ RT_MEMBER(EndLv11, CountingExit)
 RT_MEMBER(EndLv13, CountingExit)
 
 
-}  // namespace quads
+}  // namespace game

@@ -4,7 +4,7 @@
 #include "runtime/graphics.h"
 #include "runtime/scene.h"
 
-namespace quads {
+namespace game {
 
 void togglePause(const HudControls& hud) {
     const bool open = (*hud.pause)->shownSelf() && (*hud.pause)->shown();
@@ -24,4 +24,4 @@ void setBlur(bool on) {
     blur->setOn(on);
 }
 
-}  // namespace quads
+}  // namespace game

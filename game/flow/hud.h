@@ -4,7 +4,7 @@
 
 #include "runtime/fields.h"
 
-namespace quads {
+namespace game {
 
 // Pause menu first, then the pause button, the three collectible icons and right, left, jump.
 struct HudControls {
@@ -19,4 +19,4 @@ void togglePause(const HudControls& hud);
 // Switches the scene's one blur effect (found anew each time, switched off or not).
 void setBlur(bool on);
 
-}  // namespace quads
+}  // namespace game

@@ -8,7 +8,7 @@
 #include "game/flow/replays.h"
 #include "runtime/engine.h"
 
-namespace quads {
+namespace game {
 
 namespace {
 constexpr std::array kButtons{&Level::l1,  &Level::l2,  &Level::l3,  &Level::l4,  &Level::l5,
@@ -161,4 +161,4 @@ void Level::play(int before) {
 
 RT_REGISTER(Level);
 
-}  // namespace quads
+}  // namespace game

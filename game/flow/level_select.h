@@ -7,7 +7,7 @@
 #include "runtime/fields.h"
 #include "runtime/ui.h"
 
-namespace quads {
+namespace game {
 
 class Level : public rt::Component {
     RT_COMPONENT(Level)
@@ -47,4 +47,4 @@ private:
     std::array<Tile, kLevels> tiles_;
 };
 
-}  // namespace quads
+}  // namespace game

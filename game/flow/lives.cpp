@@ -3,7 +3,7 @@
 #include "game/flow/hud.h"
 #include "runtime/engine.h"
 
-namespace quads {
+namespace game {
 
 void stepLivesDown(rt::Text& t) {
     if (t.text == "3") {
@@ -42,4 +42,4 @@ FailureScreen FailureFields::screen() const {
     return {anim1, panel, {pausebuton, collectible1, collectible2, collectible3, right, left, j}, swap, swapstate};
 }
 
-}  // namespace quads
+}  // namespace game

@@ -11,7 +11,7 @@
 #include "runtime/graphics.h"
 #include "runtime/ui.h"
 
-namespace quads {
+namespace game {
 
 // The lives counter. Steps "3" to "2", "2" to "1", "1" to "0" (and hides the label by switching
 // its text component off); any other text is left as it is.
@@ -64,4 +64,4 @@ void FailureFields::declareHud(rt::Declare<C>& d) {
         .field("j", &FailureFields::j, "", rt::role("j"));
 }
 
-}  // namespace quads
+}  // namespace game

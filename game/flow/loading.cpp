@@ -7,7 +7,7 @@
 #include "game/flow/progress.h"
 #include "runtime/engine.h"
 
-namespace quads {
+namespace game {
 
 rt::Sequence backgroundLoad(int target, float& progress, rt::Ref<rt::Object>& LoadScreen, bool showLoadScreen) {
     auto& engine = rt::engine();
@@ -127,4 +127,4 @@ RT_REGISTER(LoadingScreen);
 RT_REGISTER(SplashScreen);
 RT_REGISTER(SplashScreenAudio);
 
-}  // namespace quads
+}  // namespace game

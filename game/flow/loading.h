@@ -8,7 +8,7 @@
 #include "runtime/fields.h"
 #include "runtime/ui.h"
 
-namespace quads {
+namespace game {
 
 inline constexpr int kMainMenu = 1;
 inline constexpr int kStory = 3;
@@ -70,4 +70,4 @@ private:
     rt::Sequence sound();
 };
 
-}  // namespace quads
+}  // namespace game

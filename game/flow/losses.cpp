@@ -4,7 +4,7 @@
 #include "runtime/engine.h"
 #include "runtime/graphics.h"
 
-namespace quads {
+namespace game {
 
 rt::Node& Place::node() const {
     rt::Tracked* t = ref_.target();
@@ -152,4 +152,4 @@ void LethalDevice::lose(LossPlan plan) {
     startLoss(*this, std::move(plan));
 }
 
-}  // namespace quads
+}  // namespace game

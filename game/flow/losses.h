@@ -28,7 +28,7 @@
 #include "runtime/physics.h"
 #include "runtime/ui.h"
 
-namespace quads {
+namespace game {
 
 // Anything that stands in the scene: an object, a node, or a component (its object). It keeps
 // the reference it was made from, so a missing one is reported under its own field's name.
@@ -150,4 +150,4 @@ void LethalDevice::declareSwapState(rt::Declare<C>& d) {
     d.field("swapstate", &FailureFields::swapstate, "keeps the swap control's visibility across the loss", rt::role("swapstate"));
 }
 
-}  // namespace quads
+}  // namespace game

@@ -6,7 +6,7 @@
 #include "game/flow/progress.h"
 #include "runtime/engine.h"
 
-namespace quads {
+namespace game {
 
 namespace {
 constexpr int kCredits = 19;
@@ -159,4 +159,4 @@ RT_REGISTER(Visibility);
 RT_REGISTER(BlurSwitch);
 RT_REGISTER(ProgressLabel);
 
-}  // namespace quads
+}  // namespace game

@@ -5,7 +5,7 @@
 #include "runtime/fields.h"
 #include "runtime/graphics.h"
 
-namespace quads {
+namespace game {
 
 class MainMenu : public rt::Component {
     RT_COMPONENT(MainMenu)
@@ -102,4 +102,4 @@ public:
     void onStart() override;
 };
 
-}  // namespace quads
+}  // namespace game

@@ -6,7 +6,7 @@
 #include "runtime/engine.h"
 #include "runtime/options.h"
 
-namespace quads {
+namespace game {
 
 namespace o = rt::options;
 
@@ -68,4 +68,4 @@ void Options::Show() {
 
 RT_REGISTER(Options);
 
-}  // namespace quads
+}  // namespace game

@@ -5,7 +5,7 @@
 #include "runtime/fields.h"
 #include "runtime/ui.h"
 
-namespace quads {
+namespace game {
 
 class Options : public rt::Component {
     RT_COMPONENT(Options)
@@ -34,4 +34,4 @@ private:
     void stepVolume(bool music, int by);
 };
 
-}  // namespace quads
+}  // namespace game

@@ -9,7 +9,7 @@
 #include "game/flow/hud.h"
 #include "runtime/engine.h"
 
-namespace quads {
+namespace game {
 
 // A saved value past any build index (a damaged or edited file) reads as the highest one, so
 // "the level after it" never overflows; a negative one as nothing saved.
@@ -44,4 +44,4 @@ void completeLevel(int& currentscene, int& prevscene, rt::Ref<rt::Object>* redpl
     setBlur(true);
 }
 
-}  // namespace quads
+}  // namespace game

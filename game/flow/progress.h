@@ -3,7 +3,7 @@
 // level-complete panel that every exit makes when a level is finished.
 #include "runtime/fields.h"
 
-namespace quads {
+namespace game {
 
 inline constexpr const char* kSavedScene = "SavedScene";
 inline constexpr int kMaxSavedScene = 1000;
@@ -16,4 +16,4 @@ int savedScene();
 void completeLevel(int& currentscene, int& prevscene, rt::Ref<rt::Object>* redplayer, rt::Ref<rt::Object>& Currentlv,
                    rt::Ref<rt::Object>& LvCompleted);
 
-}  // namespace quads
+}  // namespace game

@@ -13,7 +13,7 @@
 #include "runtime/scene_file.h"
 #include "runtime/ui.h"
 
-namespace quads {
+namespace game {
 
 namespace fs = std::filesystem;
 
@@ -197,4 +197,4 @@ void ReplayButton::Watch() {
 
 RT_REGISTER(ReplayButton);
 
-}  // namespace quads
+}  // namespace game

@@ -11,7 +11,7 @@
 #include "runtime/fields.h"
 #include "runtime/runner.h"
 
-namespace quads {
+namespace game {
 
 enum class ReplaySlot { Best, Last };
 
@@ -73,4 +73,4 @@ public:
     void Watch();
 };
 
-}  // namespace quads
+}  // namespace game

@@ -2,13 +2,13 @@
 
 #include "runtime/engine.h"
 
-namespace quads {
+namespace game {
 
 // The revive family's table: which members have the level panel's extra buttons.
 const ReviveRow kReviveAds{false}, kLevelAds{true}, kLevelAds9{true};
 const rt::NoRow kAdEvents{}, kAdEvents2{}, kAdEvents3{};
 
-void ReviveButtons::revive() { quads::revive(screen()); }
+void ReviveButtons::revive() { game::revive(screen()); }
 
 void AdsInsideLevels::declare(rt::Declare<AdsInsideLevels>& d) { d.doc("An advertising hook; does nothing."); }
 
@@ -58,4 +58,4 @@ RT_REGISTER(Ads);
 RT_REGISTER(AdManagerLevel);
 RT_REGISTER(AdManager);
 
-}  // namespace quads
+}  // namespace game

@@ -5,7 +5,7 @@
 
 #include "game/flow/lives.h"
 
-namespace quads {
+namespace game {
 
 // The panel's revive buttons. ReviveAds has `Video` and `revive`; LevelAds and LevelAds9 add
 // `Int` (revive) and `VideoAds`, `RewardedAds` (nothing).
@@ -117,4 +117,4 @@ public:
 // Two fixed letters and 18 hexadecimal digits.
 std::string placementId(const char* prefix);
 
-}  // namespace quads
+}  // namespace game

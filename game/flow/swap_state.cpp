@@ -2,7 +2,7 @@
 
 #include "runtime/object.h"
 
-namespace quads {
+namespace game {
 
 void SwapState::declare(rt::Declare<SwapState>& d) {
     d.doc("Records the swap control's visibility before it is hidden, and restores it.")
@@ -48,4 +48,4 @@ void SwapState::SwapFalseResume() { swap->hide(); }
 
 RT_REGISTER(SwapState);
 
-}  // namespace quads
+}  // namespace game

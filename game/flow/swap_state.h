@@ -5,7 +5,7 @@
 // There is one record, not a stack: each record overwrites the last.
 #include "runtime/fields.h"
 
-namespace quads {
+namespace game {
 
 class SwapState : public rt::Component {
     RT_COMPONENT(SwapState)
@@ -26,4 +26,4 @@ public:
     void SwapFalseResume();
 };
 
-}  // namespace quads
+}  // namespace game

@@ -2,7 +2,7 @@
 
 #include "runtime/engine.h"
 
-namespace quads {
+namespace game {
 
 using enum ElevatorQuad;
 
@@ -72,4 +72,4 @@ RT_REGISTER(Elevator3);
 RT_REGISTER(ElevatorLv9);
 RT_REGISTER(Elevatorlv2);
 
-}  // namespace quads
+}  // namespace game

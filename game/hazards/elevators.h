@@ -9,7 +9,7 @@
 #include "runtime/fields.h"
 #include "runtime/physics.h"
 
-namespace quads {
+namespace game {
 
 // Strict bounds; a missing one is no bound.
 struct StartBox {
@@ -87,4 +87,4 @@ RT_MEMBER(Elevator3, ElevatorFamily)
 RT_MEMBER(ElevatorLv9, ElevatorFamily)
 RT_MEMBER(Elevatorlv2, ElevatorFamily)
 
-}  // namespace quads
+}  // namespace game

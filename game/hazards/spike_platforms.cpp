@@ -4,7 +4,7 @@
 
 #include "runtime/engine.h"
 
-namespace quads {
+namespace game {
 
 using enum Crusher;
 
@@ -111,4 +111,4 @@ RT_REGISTER(SpikesCrusherCheck);
 RT_REGISTER(Spikesplatformmove);
 RT_REGISTER(SpikesPlatformMoveLv9);
 
-}  // namespace quads
+}  // namespace game

@@ -7,7 +7,7 @@
 
 #include "game/flow/losses.h"
 
-namespace quads {
+namespace game {
 
 // ---- The crusher relay -----------------------------------------------------------------
 
@@ -126,4 +126,4 @@ void SpikeMover::declareFields(rt::Declare<C>& d, const SpikeMoverRow& row) {
 RT_MEMBER(Spikesplatformmove, SpikeMover)
 RT_MEMBER(SpikesPlatformMoveLv9, SpikeMover)
 
-}  // namespace quads
+}  // namespace game

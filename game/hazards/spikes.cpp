@@ -4,7 +4,7 @@
 
 #include "runtime/engine.h"
 
-namespace quads {
+namespace game {
 
 // The family's table: the quads each member takes (in the order the tags are tested), the
 // names its level data gives their fields, the delay and the departures.
@@ -183,4 +183,4 @@ RT_REGISTER(SpikesCrusherStops);
 RT_REGISTER(MoveSpikesLv15);
 RT_REGISTER(StopMoveSpikesLv15);
 
-}  // namespace quads
+}  // namespace game

@@ -8,7 +8,7 @@
 
 #include "game/flow/losses.h"
 
-namespace quads {
+namespace game {
 
 // One quad a spike takes: its tag, the names of its fields, its checkpoint.
 struct SpikeSlot {
@@ -155,4 +155,4 @@ public:
     static void declare(rt::Declare<StopMoveSpikesLv15>& d) { declareFields(d); }
 };
 
-}  // namespace quads
+}  // namespace game

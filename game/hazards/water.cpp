@@ -2,7 +2,7 @@
 
 #include "runtime/engine.h"
 
-namespace quads {
+namespace game {
 
 // ---- The family's tables ---------------------------------------------------------------
 
@@ -218,4 +218,4 @@ RT_REGISTER(WaterUp);
 RT_REGISTER(waterplatform);
 RT_REGISTER(CheckWaterDown);
 
-}  // namespace quads
+}  // namespace game

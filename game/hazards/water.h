@@ -9,7 +9,7 @@
 #include "game/flow/losses.h"
 #include "game/story/narration.h"
 
-namespace quads {
+namespace game {
 
 // Straight down at `speed` × the fixed step, 10 s from now.
 rt::Sequence drainAfterTen(rt::Ref<rt::Body> water, float velocity);
@@ -180,4 +180,4 @@ private:
     rt::Sequence cutScene();
 };
 
-}  // namespace quads
+}  // namespace game

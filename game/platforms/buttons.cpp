@@ -4,7 +4,7 @@
 
 #include "runtime/engine.h"
 
-namespace quads {
+namespace game {
 
 namespace {
 
@@ -475,4 +475,4 @@ RT_REGISTER(Stop);
 RT_REGISTER(Stop2);
 RT_REGISTER(StopLv8);
 
-}  // namespace quads
+}  // namespace game

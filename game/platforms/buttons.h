@@ -12,7 +12,7 @@
 #include "runtime/graphics.h"
 #include "runtime/physics.h"
 
-namespace quads {
+namespace game {
 
 // ---- Simple press buttons ----------------------------------------------------------------
 
@@ -248,4 +248,4 @@ private:
     rt::Sequence open();
 };
 
-}  // namespace quads
+}  // namespace game

@@ -5,7 +5,7 @@
 #include "game/story/dialogue.h"
 #include "runtime/engine.h"
 
-namespace quads {
+namespace game {
 
 namespace {
 
@@ -316,4 +316,4 @@ RT_REGISTER(rotate);
 RT_REGISTER(SquareRotate);
 RT_REGISTER(ParticleDestroyAuto);
 
-}  // namespace quads
+}  // namespace game

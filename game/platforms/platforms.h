@@ -9,7 +9,7 @@
 #include "runtime/graphics.h"
 #include "runtime/physics.h"
 
-namespace quads {
+namespace game {
 
 // ---- Carrying platforms ------------------------------------------------------------------
 
@@ -279,4 +279,4 @@ private:
     rt::Ref<rt::ParticleEffect> ps;
 };
 
-}  // namespace quads
+}  // namespace game

@@ -3,7 +3,7 @@
 #include "runtime/object.h"
 #include "runtime/scene.h"
 
-namespace quads {
+namespace game {
 
 bool isQuadTag(const std::string& tag) {
     return tag == "RedPlayer" || tag == "OrangePlayer" || tag == "BluePLayer" || tag == "VioletPlayer";
@@ -46,4 +46,4 @@ void CollectiblesManager::onStep() {
 RT_REGISTER(collectibles);
 RT_REGISTER(CollectiblesManager);
 
-}  // namespace quads
+}  // namespace game

@@ -3,7 +3,7 @@
 #include "runtime/fields.h"
 #include "runtime/ui.h"
 
-namespace quads {
+namespace game {
 
 class collectibles : public rt::Component {
     RT_COMPONENT(collectibles)
@@ -30,4 +30,4 @@ public:
 // True for the four quads' tags.
 bool isQuadTag(const std::string& tag);
 
-}  // namespace quads
+}  // namespace game

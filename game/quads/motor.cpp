@@ -8,7 +8,7 @@
 #include "runtime/graphics.h"
 #include "runtime/scene.h"
 
-namespace quads {
+namespace game {
 
 bool groundProbe(const rt::Node& groundcheck, float radius, rt::LayerMask whatisground) {
     return rt::engine().scene()->physics().overlapCircle(groundcheck.position(), radius, whatisground) != nullptr;
@@ -68,4 +68,4 @@ void landingDust(rt::Scene& scene, rt::Vec2 at, float fallSpeed) {
     scene.destroy(dust, puff->duration + 0.05);
 }
 
-}  // namespace quads
+}  // namespace game

@@ -4,7 +4,7 @@
 #include "runtime/physics.h"
 #include "runtime/scene.h"
 
-namespace quads {
+namespace game {
 
 // A circle overlap at the ground-check point against the ground layers.
 bool groundProbe(const rt::Node& groundcheck, float radius, rt::LayerMask whatisground);
@@ -73,4 +73,4 @@ inline constexpr float kLandingSpeed = 4;
 // A puff of dust at the quad's feet, bigger for a harder landing; it clears itself away.
 void landingDust(rt::Scene& scene, rt::Vec2 at, float fallSpeed);
 
-}  // namespace quads
+}  // namespace game

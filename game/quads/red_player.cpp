@@ -4,7 +4,7 @@
 #include "game/flow/hud.h"
 #include "runtime/engine.h"
 
-namespace quads {
+namespace game {
 
 void Red_Player::declare(rt::Declare<Red_Player>& d) {
     d.doc("Level 1's controller: drives the red quad with the quad motor.");
@@ -65,4 +65,4 @@ rt::Sequence Red_Player::del() {
 
 RT_REGISTER(Red_Player);
 
-}  // namespace quads
+}  // namespace game

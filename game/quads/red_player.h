@@ -7,7 +7,7 @@
 #include "runtime/graphics.h"
 #include "runtime/physics.h"
 
-namespace quads {
+namespace game {
 
 class Red_Player : public SingleQuadController {
     RT_COMPONENT(Red_Player)
@@ -32,4 +32,4 @@ public:
     rt::Sequence del();
 };
 
-}  // namespace quads
+}  // namespace game

@@ -5,7 +5,7 @@
 #include "runtime/engine.h"
 #include "runtime/scene.h"
 
-namespace quads {
+namespace game {
 
 namespace {
 
@@ -124,4 +124,4 @@ void rescue(const RescueParts& parts, const RescuePlan& plan) {
     }
 }
 
-}  // namespace quads
+}  // namespace game

@@ -9,7 +9,7 @@
 #include "runtime/graphics.h"
 #include "runtime/physics.h"
 
-namespace quads {
+namespace game {
 
 // Steps of a rescue, at once or in its pan.
 enum class RescueStep {
@@ -92,4 +92,4 @@ void destroyIfThere(const rt::RefBase& ref);
 // The object a scene node belongs to (every node of a scene is an object).
 rt::Object& objectOf(rt::Node& node);
 
-}  // namespace quads
+}  // namespace game

@@ -4,7 +4,7 @@
 
 #include "runtime/engine.h"
 
-namespace quads {
+namespace game {
 
 void SingleQuadController::openJumpSound() {
     fileid = sound_.open(engine().audio(), 16, "jumpred.wav");
@@ -17,7 +17,7 @@ void SingleQuadController::motorStep() {
     if (jumps_.take(jump, isgrounded1, *redplayer)) {
         anim->set("jump", true);
         streamID = sound_.play();
-        quads::jump(*redplayer, jumpspeed);
+        game::jump(*redplayer, jumpspeed);
     }
     if (redplayer->velocity().y < 0.2f) anim->set("jump", false);
     if (!jump) redplayer->setGravityScale(gravity);
@@ -41,4 +41,4 @@ void SingleQuadController::MoveLeft() { runLeft(*redplayer, speed); }
 void SingleQuadController::Stopright() { stopRight(*redplayer, smoothingxr); }
 void SingleQuadController::StopLeft() { stopLeft(*redplayer, smoothingxl); }
 
-}  // namespace quads
+}  // namespace game

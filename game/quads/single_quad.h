@@ -7,7 +7,7 @@
 #include "runtime/graphics.h"
 #include "runtime/physics.h"
 
-namespace quads {
+namespace game {
 
 class SingleQuadController : public rt::Component, public HeldInputs {
 public:
@@ -89,4 +89,4 @@ void SingleQuadController::declareHandlers(rt::Declare<C>& d) {
         .op("StopLeft", &S::StopLeft);
 }
 
-}  // namespace quads
+}  // namespace game

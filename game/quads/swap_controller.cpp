@@ -6,13 +6,13 @@
 #include "game/audio/music.h"
 #include "game/flow/coming_next.h"
 #include "game/flow/loading.h"
-#include "game/quads/abilities.h"
+#include "game/quads/carriers.h"
 #include "game/flow/hud.h"
 #include "game/quads/motor.h"
 #include "runtime/engine.h"
 #include "runtime/ui.h"
 
-namespace quads {
+namespace game {
 
 // ---- The member table ------------------------------------------------------------------
 
@@ -386,7 +386,7 @@ void SwapController::serve(int k) {
             q.anim->set(q.row.jumpFlag, true);
             streamID = pool_ ? pool_->play(fileid, 1.0f, -1, 1, 0, 1.0f) : 0;
         }
-        quads::jump(*q.body, q.jumpspeed);
+        game::jump(*q.body, q.jumpspeed);
     }
     if (row_.sound && q.body->velocity().y < 0.2f) q.anim->set(q.row.jumpFlag, false);
 }
@@ -539,4 +539,4 @@ RT_REGISTER(Swap3Players);
 RT_REGISTER(Swap4button);
 RT_REGISTER(Swap4ButtonLv15);
 
-}  // namespace quads
+}  // namespace game

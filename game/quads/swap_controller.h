@@ -19,7 +19,7 @@
 #include "runtime/input.h"
 #include "runtime/physics.h"
 
-namespace quads {
+namespace game {
 
 constexpr int kMaxQuads = 4;
 constexpr int kMaxMasks = 11;
@@ -194,6 +194,6 @@ RT_MEMBER(Swap4button, SwapMember<DialogLv9, CameraLv9>)
 RT_MEMBER(Swap4ButtonLv15, SwapMember<DialogLv15, NoRig>)
 
 
-}  // namespace quads
+}  // namespace game
 
 #include "game/quads/swap_controller_fields.h"

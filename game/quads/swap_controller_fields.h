@@ -4,7 +4,7 @@
 
 #include "game/quads/swap_controller.h"
 
-namespace quads {
+namespace game {
 
 template <class C>
 void SwapController::declareFields(rt::Declare<C>& d, const SwapRow& row) {
@@ -172,4 +172,4 @@ void SwapController::declareFields(rt::Declare<C>& d, const SwapRow& row) {
     }
 }
 
-}  // namespace quads
+}  // namespace game

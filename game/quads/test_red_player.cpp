@@ -2,7 +2,7 @@
 
 #include "runtime/engine.h"
 
-namespace quads {
+namespace game {
 
 void TestRedPlayer::declare(rt::Declare<TestRedPlayer>& d) {
     d.doc("Test-level driver: W jumps with no ground probe, the horizontal axis runs.")
@@ -20,4 +20,4 @@ void TestRedPlayer::onFrame() {
 
 RT_REGISTER(TestRedPlayer);
 
-}  // namespace quads
+}  // namespace game

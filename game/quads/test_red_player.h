@@ -3,7 +3,7 @@
 #include "runtime/fields.h"
 #include "runtime/physics.h"
 
-namespace quads {
+namespace game {
 
 class TestRedPlayer : public rt::Component {
     RT_COMPONENT(TestRedPlayer)
@@ -15,4 +15,4 @@ public:
     void onFrame() override;
 };
 
-}  // namespace quads
+}  // namespace game

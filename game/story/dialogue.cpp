@@ -5,15 +5,15 @@
 
 namespace rt {
 
-json FieldKind<quads::Dilouge>::schema() {
+json FieldKind<game::Dilouge>::schema() {
     return {{"type", "object"},
             {"properties", {{"name", {{"type", "string"}}}, {"sentences", FieldKind<std::vector<std::string>>::schema()}}},
             {"additionalProperties", false}};
 }
 
-void FieldKind<quads::Dilouge>::read(const json& j, quads::Dilouge& v, FieldReader& r) {
+void FieldKind<game::Dilouge>::read(const json& j, game::Dilouge& v, FieldReader& r) {
     if (!j.is_object()) return r.error("expected {\"name\": speaker, \"sentences\": [...]}");
-    quads::Dilouge out;
+    game::Dilouge out;
     for (auto& [k, e] : j.items()) {
         if (k == "name") FieldKind<std::string>::read(e, out.name, r);
         else if (k == "sentences") FieldKind<std::vector<std::string>>::read(e, out.sentences, r);
@@ -22,13 +22,13 @@ void FieldKind<quads::Dilouge>::read(const json& j, quads::Dilouge& v, FieldRead
     v = std::move(out);
 }
 
-json FieldKind<quads::Dilouge>::write(const quads::Dilouge& v) {
+json FieldKind<game::Dilouge>::write(const game::Dilouge& v) {
     return {{"name", v.name}, {"sentences", v.sentences}};
 }
 
 }  // namespace rt
 
-namespace quads {
+namespace game {
 
 // ---- Dilouge1 --------------------------------------------------------------------------
 
@@ -206,4 +206,4 @@ RT_REGISTER(DilougeManager1);
 RT_REGISTER(DialougeTrigger);
 RT_REGISTER(DialougeTrigger1);
 
-}  // namespace quads
+}  // namespace game

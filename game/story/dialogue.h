@@ -10,7 +10,7 @@
 #include "runtime/graphics.h"
 #include "runtime/ui.h"
 
-namespace quads {
+namespace game {
 
 // A speaker and their sentences, written inline in the scene file:
 // {"name": "Narrator", "sentences": ["…", "…"]}.
@@ -19,16 +19,16 @@ struct Dilouge {
     std::vector<std::string> sentences;
 };
 
-}  // namespace quads
+}  // namespace game
 
 template <>
-struct rt::FieldKind<quads::Dilouge> {
+struct rt::FieldKind<game::Dilouge> {
     static json schema();
-    static void read(const json& j, quads::Dilouge& v, FieldReader& r);
-    static json write(const quads::Dilouge& v);
+    static void read(const json& j, game::Dilouge& v, FieldReader& r);
+    static json write(const game::Dilouge& v);
 };
 
-namespace quads {
+namespace game {
 
 // Types `sentence` into `label` in place of whatever `box` was running: a sentence still typing
 // is cut off where it is.
@@ -140,4 +140,4 @@ public:
     void TriggerDialogue();
 };
 
-}  // namespace quads
+}  // namespace game

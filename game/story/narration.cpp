@@ -7,7 +7,7 @@
 #include "runtime/graphics.h"
 #include "runtime/object.h"
 
-namespace quads {
+namespace game {
 
 // The chain table: each row is a level's narration, steps with their waits and sentences.
 const NarrationRow kDialogLv1{
@@ -157,4 +157,4 @@ RT_REGISTER(DialogLv13);
 RT_REGISTER(DialogLv14);
 RT_REGISTER(DialogLv15);
 
-}  // namespace quads
+}  // namespace game

@@ -9,7 +9,7 @@
 #include "runtime/fields.h"
 #include "runtime/ui.h"
 
-namespace quads {
+namespace game {
 
 struct NarrationStep {
     const char* name;      // WaitforDialog…, EndDialog…
@@ -94,4 +94,4 @@ RT_MEMBER(DialogLv14, Narration)
 RT_MEMBER(DialogLv15, Narration)
 
 
-}  // namespace quads
+}  // namespace game

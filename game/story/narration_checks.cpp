@@ -1,6 +1,6 @@
 #include "game/story/narration_checks.h"
 
-namespace quads {
+namespace game {
 
 // The checks' table: the fields' names, then the tags and the entries they start.
 const NarrationCheckRow kDialogRedCheckLv3{"DialogCanvas", "dialoglv3", false,
@@ -20,4 +20,4 @@ RT_REGISTER(DialogRedCheckLv14);
 RT_REGISTER(DialogBlueCheckLv11);
 RT_REGISTER(EnemyDialog);
 
-}  // namespace quads
+}  // namespace game

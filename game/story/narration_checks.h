@@ -5,7 +5,7 @@
 
 #include "game/story/narration.h"
 
-namespace quads {
+namespace game {
 
 struct CheckRule {
     const char* tag;
@@ -56,4 +56,4 @@ RT_MEMBER(DialogRedCheckLv14, NarrationCheck<DialogLv14>)
 RT_MEMBER(DialogBlueCheckLv11, NarrationCheck<DialogLv11>)
 RT_MEMBER(EnemyDialog, NarrationCheck<DialogLv11>)
 
-}  // namespace quads
+}  // namespace game

@@ -1,6 +1,6 @@
 #include "game/story/typewriter.h"
 
-namespace quads {
+namespace game {
 
 rt::Sequence typeSentence(rt::Ref<rt::Text> label, std::string sentence) {
     label->text = "";
@@ -14,4 +14,4 @@ rt::Sequence typeSentence(rt::Ref<rt::Text> label, std::string sentence) {
     }
 }
 
-}  // namespace quads
+}  // namespace game

@@ -5,9 +5,9 @@
 #include "runtime/sequence.h"
 #include "runtime/ui.h"
 
-namespace quads {
+namespace game {
 
 // The sentence is taken as it is now; the first letter shows in the calling frame.
 rt::Sequence typeSentence(rt::Ref<rt::Text> label, std::string sentence);
 
-}  // namespace quads
+}  // namespace game

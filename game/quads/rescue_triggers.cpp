@@ -1,8 +1,8 @@
-#include "game/quads/presence.h"
+#include "game/quads/rescue_triggers.h"
 
 #include "runtime/engine.h"
 
-namespace quads {
+namespace game {
 
 using R = RescueStep;
 
@@ -192,4 +192,4 @@ RT_REGISTER(VioletCheckLv13);
 RT_REGISTER(VioletCheckLv14);
 RT_REGISTER(VioletCheckLv15);
 
-}  // namespace quads
+}  // namespace game

@@ -1,5 +1,5 @@
 #pragma once
-// Presence checks and cut scenes: the closing cut scene of the last level, its violet counter,
+// Rescue triggers and cut scenes: the closing cut scene of the last level, its violet counter,
 // the captive freed by the blue check, the swap control shown when the red quad arrives, and the
 // violet rescue triggers of the late levels.
 #include "game/cameras/rigs.h"
@@ -8,7 +8,7 @@
 #include "runtime/graphics.h"
 #include "runtime/physics.h"
 
-namespace quads {
+namespace game {
 
 class PlayersCheck : public rt::Component {
     RT_COMPONENT(PlayersCheck)
@@ -137,4 +137,4 @@ RT_MEMBER(VioletCheckLv14, VioletCheckMember<NoRig>)
 RT_MEMBER(VioletCheckLv15, VioletCheckMember<CameraLv15>)
 
 
-}  // namespace quads
+}  // namespace game
