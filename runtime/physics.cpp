@@ -26,6 +26,35 @@ b2BodyType b2type(BodyType t) {
 
 Collider* colliderOf(b2Fixture* f) { return reinterpret_cast<Collider*>(f->GetUserData().pointer); }
 
+// A collider's place on its body, scaled by its node, kept within the world.
+Vec2 boundedOffset(Vec2 v) { return {std::clamp(v.x, -1e6f, 1e6f), std::clamp(v.y, -1e6f, 1e6f)}; }
+
+// Box2D aborts when a body's turning inertia about its centre of mass comes out at zero or
+// below, which float cancellation gives a little mass far from the body's origin. True when the
+// body's fixtures (but `leaving`, about to go) would do that were it dynamic and free to turn;
+// before any call that sums its mass again (a fixture made or gone, a type or rotation change)
+// such a body is made to keep its rotation, so that there is no turning inertia to sum. Any
+// other body is left as it was.
+bool turnsBadly(const b2Body* b, const b2Fixture* leaving = nullptr) {
+    float mass = 0, inertia = 0;
+    b2Vec2 centre(0, 0);
+    for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+        if (f == leaving || f->GetDensity() == 0.0f) continue;
+        b2MassData part;
+        f->GetMassData(&part);
+        mass += part.mass;
+        centre += part.mass * part.center;
+        inertia += part.I;
+    }
+    if (mass > 0) centre *= 1.0f / mass;
+    const float aboutCentre = inertia - mass * b2Dot(centre, centre);
+    return inertia > 0 && !(aboutCentre > inertia * 1e-5f);
+}
+
+void keepRotationIfItTurnsBadly(b2Body* b, const b2Fixture* leaving = nullptr) {
+    if (b->GetType() == b2_dynamicBody && !b->IsFixedRotation() && turnsBadly(b, leaving)) b->SetFixedRotation(true);
+}
+
 }  // namespace
 
 // ---- field kind ------------------------------------------------------------------------
@@ -150,6 +179,7 @@ void Body::setBodyType(BodyType t) {
     if (!body_) return;
     // Box2D ends and re-makes the contacts of a body whose type changes; the pair
     // bookkeeping compares whole steps, so an overlap that lasts sees no end and no begin.
+    if (t == BodyType::Dynamic && !body_->IsFixedRotation() && turnsBadly(body_)) body_->SetFixedRotation(true);
     body_->SetType(b2type(t));
     if (t == BodyType::Static) return;
     body_->SetLinearVelocity(b2v(heldVelocity_));
@@ -158,7 +188,7 @@ void Body::setBodyType(BodyType t) {
 
 void Body::setFixedRotation(bool f) {
     fixedRotation = f;
-    if (body_) body_->SetFixedRotation(f);
+    if (body_) body_->SetFixedRotation(f || (body_->GetType() == b2_dynamicBody && turnsBadly(body_)));
 }
 
 // ---- Colliders -------------------------------------------------------------------------
@@ -191,7 +221,10 @@ void Collider::onCreate() {
 
 Collider::~Collider() {
     if (!world_) return;
-    if (fixture_) fixture_->GetBody()->DestroyFixture(fixture_);
+    if (fixture_) {
+        keepRotationIfItTurnsBadly(fixture_->GetBody(), fixture_);
+        fixture_->GetBody()->DestroyFixture(fixture_);
+    }
     if (ownBody_) world_->world().DestroyBody(ownBody_);
     world_->withdraw(this);
 }
@@ -232,10 +265,14 @@ b2FixtureDef fixtureDef(Collider& c, const b2Shape& shape, float density) {
 void BoxCollider::makeShape(PhysicsWorld& world, b2Body* onto, Vec2 localOffset, float localAngle) {
     const Vec2 s = object().scale();
     b2PolygonShape shape;
-    // A scale can still make a shape too small or too large for the world.
-    const float hx = std::clamp(std::abs(size.x * s.x) * 0.5f, 0.001f, 1e6f);
-    const float hy = std::clamp(std::abs(size.y * s.y) * 0.5f, 0.001f, 1e6f);
-    shape.SetAsBox(hx, hy, b2v(localOffset), radians(localAngle));
+    // A scale can still make a shape too small or too large for the world, or too small for
+    // its distance from its body: corners a float cannot tell apart make a shape of no area,
+    // which Box2D refuses by aborting.
+    const Vec2 at = boundedOffset(localOffset);
+    const float least = std::max(0.001f, 1e-5f * std::max(std::abs(at.x), std::abs(at.y)));
+    const float hx = std::clamp(std::abs(size.x * s.x) * 0.5f, least, 1e6f);
+    const float hy = std::clamp(std::abs(size.y * s.y) * 0.5f, least, 1e6f);
+    shape.SetAsBox(hx, hy, b2v(at), radians(localAngle));
     Body* b = body_;
     fixture_ = world.addFixture(onto, fixtureDef(*this, shape, b ? b->density : 1.f));
 }
@@ -243,8 +280,10 @@ void BoxCollider::makeShape(PhysicsWorld& world, b2Body* onto, Vec2 localOffset,
 void CircleCollider::makeShape(PhysicsWorld& world, b2Body* onto, Vec2 localOffset, float) {
     const Vec2 s = object().scale();
     b2CircleShape shape;
-    shape.m_radius = std::clamp(radius * std::max(std::abs(s.x), std::abs(s.y)), 0.001f, 1e6f);
-    shape.m_p = b2v(localOffset);
+    const Vec2 at = boundedOffset(localOffset);
+    const float least = std::max(0.001f, 1e-5f * std::max(std::abs(at.x), std::abs(at.y)));
+    shape.m_radius = std::clamp(radius * std::max(std::abs(s.x), std::abs(s.y)), least, 1e6f);
+    shape.m_p = b2v(at);
     Body* b = body_;
     fixture_ = world.addFixture(onto, fixtureDef(*this, shape, b ? b->density : 1.f));
 }
@@ -383,6 +422,7 @@ void PhysicsWorld::syncBeforeStep(const std::vector<Body*>& bodies, const std::v
         Body* attach = c->attach_;
         if (c->fixture_ && (c->dirty_ || !want || c->body_ != attach ||
                             (attach && c->fixture_->GetBody() != attach->b2()))) {
+            keepRotationIfItTurnsBadly(c->fixture_->GetBody(), c->fixture_);
             c->fixture_->GetBody()->DestroyFixture(c->fixture_);
             c->fixture_ = nullptr;
         }
@@ -423,7 +463,10 @@ void PhysicsWorld::syncBeforeStep(const std::vector<Body*>& bodies, const std::v
     }
     std::sort(massStale_.begin(), massStale_.end());
     massStale_.erase(std::unique(massStale_.begin(), massStale_.end()), massStale_.end());
-    for (b2Body* b : massStale_) b->ResetMassData();
+    for (b2Body* b : massStale_) {
+        keepRotationIfItTurnsBadly(b);
+        b->ResetMassData();
+    }
     massStale_.clear();
 }
 

@@ -656,9 +656,12 @@ void SceneRenderer::words(const std::string& text, Vec2 centre, float pixels, fl
     if (text.empty() || c.a <= 0) return;
     const std::string body = shownText(text);
     const float s = port_.w / reference_.x;
-    TTF_Font* fnt = font(static_cast<int>(std::lround(pixels)));
+    // Sizes held to what a texture can be before they become whole pixels (a size past an int's
+    // range, or NaN, is no size); a wrap wider than any texture wraps nothing anyway.
+    auto pixelsWithin = [](float v, float most) { return v >= 1 ? (v < most ? v : most) : 1.f; };
+    TTF_Font* fnt = font(static_cast<int>(std::lround(pixelsWithin(pixels, 400))));
     if (!fnt) return;
-    const int wrap = std::max(1, static_cast<int>(wrapPixels));
+    const int wrap = static_cast<int>(pixelsWithin(wrapPixels, 16384));
     const SDL_Color sc = toSdl({c.r, c.g, c.b, 1});
     // A soft shadow keeps light text readable over the sky; text straight on the sky also gets a
     // dark ring, so it reads over bright clouds as well as dark hills.
