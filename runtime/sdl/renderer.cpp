@@ -230,7 +230,10 @@ void SceneRenderer::background(const WorldView& view, Color sky, double time) {
             for (int x = 0; x < w; ++x) {
                 const float wx = (static_cast<float>(x) - v.w * 0.5f) / k + view.centre.x * r.parallax;
                 const float hh = r.height + r.amp * (std::sin(wx * r.freq) + 0.5f * std::sin(wx * r.freq * 2.3f + 1.7f));
-                tops[static_cast<size_t>(i) * w + x] = std::clamp(static_cast<int>(v.h * (1 - hh) + camY), 0, h);
+                // Held to the view as a float first: a camera far up or down puts the hills
+                // past what an int holds.
+                const float top = v.h * (1 - hh) + camY;
+                tops[static_cast<size_t>(i) * w + x] = top > 0 ? (top < static_cast<float>(h) ? static_cast<int>(top) : h) : 0;
             }
         }
     }
